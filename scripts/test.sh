@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets up and runs every test: the catalogue core natively under AddressSanitizer and
+# UndefinedBehaviorSanitizer (with short fuzzing runs), then the DLL's tests under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc)
+
+cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+cmake --build build/native -j "$jobs"
+(cd build/native && ctest --output-on-failure -j "$jobs")
+
+cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+cmake --build build/win32 -j "$jobs"
+source scripts/wine-env.sh
+cd build/win32 && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs"

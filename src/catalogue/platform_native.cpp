@@ -1,0 +1,100 @@
+// The catalogue's platform services for the native build (tests, fuzzing, tools on the build
+// machine). Paths are converted to UTF-8; UTF-8 text is decoded as MultiByteToWideChar decodes
+// valid input, with U+FFFD for each malformed sequence.
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+#include "catalogue/platform.h"
+
+namespace vr::platform {
+
+static void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+std::FILE* OpenForReading(const char16_t* path)
+{
+    std::string utf8;
+    for (const char16_t* p = path; *p; ++p) {
+        char32_t c = *p;
+        if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (*++p - 0xDC00);
+        AppendUtf8(utf8, c);
+    }
+    return std::fopen(utf8.c_str(), "rb");
+}
+
+// Decodes one sequence at p; advances p past it. Malformed sequences give U+FFFD and consume
+// the lead byte and any continuation bytes that were valid so far.
+static char32_t DecodeOne(const unsigned char*& p)
+{
+    unsigned char lead = *p++;
+    if (lead < 0x80)
+        return lead;
+    int more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
+    if (more < 0)
+        return 0xFFFD;
+    char32_t c = lead & (0x3F >> more);
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+    for (int i = 0; i < more; ++i) {
+        if (*p < low || *p > high)
+            return 0xFFFD;
+        c = (c << 6) | (*p++ & 0x3F);
+        low = 0x80;
+        high = 0xBF;
+    }
+    return c;
+}
+
+int Utf8ToUtf16(const char* text, char16_t* out, int capacity)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    int count = 0;
+    for (;;) {
+        char32_t c = *p ? DecodeOne(p) : 0;
+        int units = c >= 0x10000 ? 2 : 1;
+        if (out) {
+            if (count + units > capacity)
+                return 0;
+            if (units == 2) {
+                out[count] = char16_t(0xD800 + ((c - 0x10000) >> 10));
+                out[count + 1] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                out[count] = char16_t(c);
+            }
+        }
+        count += units;
+        if (c == 0)
+            return count;
+    }
+}
+
+std::size_t PassPhraseToBytes(const char16_t* passPhrase, char* out, std::size_t max)
+{
+    std::wstring wide;
+    for (const char16_t* p = passPhrase; *p; ++p)
+        wide += wchar_t(*p);
+    return std::wcstombs(out, wide.c_str(), max);
+}
+
+} // namespace vr::platform

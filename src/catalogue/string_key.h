@@ -1,0 +1,55 @@
+// String keys: a source text is known by its length and the CRC-32 of the low bytes of its
+// code units. Source texts are never stored and never compared; only keys are.
+#pragma once
+
+#include <cstdint>
+
+namespace vr {
+
+using StringKey = uint64_t;
+
+struct CrcTable {
+    uint32_t entries[256];
+};
+
+// The lowest `bits` bits of value in reverse order; higher bits 0.
+constexpr uint32_t Reflect(uint32_t value, int bits)
+{
+    uint32_t result = 0;
+    for (int i = 0; i < bits; ++i)
+        if (value & (uint32_t(1) << i))
+            result |= uint32_t(1) << (bits - 1 - i);
+    return result;
+}
+
+// The standard table of the reflected polynomial 0xEDB88320, built the long way round
+// (reflect, shift left through 0x04C11DB7, reflect back) as the message-file tools do.
+constexpr void BuildCrcTable(CrcTable& table)
+{
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t v = Reflect(i, 8) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            v = (v & 0x80000000u) ? (v << 1) ^ 0x04C11DB7u : v << 1;
+        table.entries[i] = Reflect(v, 32);
+    }
+}
+
+constexpr CrcTable MakeCrcTable()
+{
+    CrcTable table{};
+    BuildCrcTable(table);
+    return table;
+}
+
+uint32_t TextCrc(const CrcTable& table, const char16_t* text);
+
+// A null text has the key 0, like the empty text.
+StringKey StringKeyOf(const CrcTable& table, const char16_t* text);
+
+// Key of `length` code units whose CRC is already known; the length is taken modulo 2^32.
+constexpr StringKey ComposeKey(uint32_t length, uint32_t crc)
+{
+    return (StringKey(length) << 32) | crc;
+}
+
+} // namespace vr

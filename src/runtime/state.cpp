@@ -1,0 +1,52 @@
+#include "runtime/state.h"
+
+#include <cwchar>
+
+#include "languages/language_list.h"
+
+extern "C" {
+#include "vrRTLu.h"
+}
+
+namespace vr {
+
+RuntimeState state;
+
+void ReloadMessageFile()
+{
+    if (LoadMessageFile(state.catalogue, state.CurrentLanguage, AsText(state.MessageFilePath),
+                        AsText(state.PassPhrase)))
+        RebuildLanguageList();
+}
+
+void CopyCut(wchar_t* buffer, int capacity, const wchar_t* text)
+{
+    std::wcsncpy(buffer, text, capacity - 1);
+    buffer[capacity - 1] = 0;
+}
+
+} // namespace vr
+
+using namespace vr;
+
+// Thread notifications do nothing; nothing is read before VrInit. At detach the hook goes
+// first, while the state it calls into still exists; the static destructors run after this.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_DETACH && state.HookHandle)
+        UnhookWindowsHookEx(state.HookHandle);
+    return TRUE;
+}
+
+extern "C" int __stdcall VrDebug(wchar_t* report, int* isUtf8)
+{
+    if (isUtf8)
+        *isUtf8 = state.catalogue.fileIsUtf8 ? 1 : 0;
+    swprintf(report, 141,
+             L"VERBAR RUNTIME\r\nInternal version: %x\r\nRuntime type: %ls\r\nMsgFile type: %ls\r\n"
+             L"Message count: %d\r\nLang count: %d\r\nCur Lang: %x",
+             InternalVersion, L"UNICODE", state.catalogue.fileIsUtf8 ? L"UTF8" : L"ANSI",
+             state.catalogue.messages.Count(), state.LanguageCount,
+             static_cast<unsigned>(state.CurrentLanguage));
+    return InternalVersion;
+}

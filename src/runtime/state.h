@@ -1,0 +1,65 @@
+// The RuntimeState: everything the library remembers, one record per process. It comes into
+// being when the DLL is loaded and ends when it is unloaded; nothing in it is guarded by a lock,
+// since every call is expected on the host's GUI thread.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "catalogue/catalogue.h"
+
+namespace vr {
+
+constexpr int PathCapacity = 260;      // paths and the pass phrase: at most 259 characters
+constexpr int LanguageCapacity = 100;  // entries of the filter and of the list
+constexpr int NameCapacity = 200;      // the library's two language-name buffers
+constexpr int InternalVersion = 0x410;
+
+using MenuSet = ChainedMap<uint32_t, uint8_t>;  // key: the 32-bit value of an HMENU
+
+// Deletes the temporary copy of an embedded message file when the library is unloaded.
+struct ExtractedFileGuard {
+    ExtractedFileGuard() = default;
+    ~ExtractedFileGuard();
+};
+
+struct RuntimeState {
+    int Initialised = 0;
+    uint32_t InitOptions = 0;
+    int ExtractedFromResource = 0;
+    wchar_t MessageFilePath[PathCapacity] = {};
+    wchar_t PassPhrase[PathCapacity] = {};
+    wchar_t TempFilePath[PathCapacity] = {};
+    wchar_t ValueNameBuffer[PathCapacity] = {};
+    uint16_t LanguageFilter[LanguageCapacity] = {};
+    uint32_t LanguageList[LanguageCapacity] = {};
+    int32_t LanguageCount = 0;
+    LanguageId CurrentLanguage = 0;
+    CrcTable crcTable = MakeCrcTable();
+    HHOOK HookHandle = nullptr;
+    void* PreviousLoadString = nullptr;
+    wchar_t LanguageNameBuffer[NameCapacity] = {};
+    wchar_t LanguageAbbrNameBuffer[NameCapacity] = {};
+
+    // Constructed in this order at load, destroyed in the reverse order at unload: the guard
+    // first (the extracted file goes), then the LanguageMap, the MessageMap and the MenuSet.
+    MenuSet menuSet;
+    Catalogue catalogue;  // its MessageMap, then its LanguageMap
+    ExtractedFileGuard extractedFileGuard;
+};
+
+extern RuntimeState state;
+
+// Texts cross the interface as wchar_t, which is 16 bits on Windows; the catalogue works in char16_t.
+inline const char16_t* AsText(const wchar_t* text) { return reinterpret_cast<const char16_t*>(text); }
+inline const wchar_t* AsWide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+
+// Loads the message file again with the current language, and rebuilds the language list when
+// the catalogue was replaced. Used by VrInit and by every language switch.
+void ReloadMessageFile();
+
+// Copies text into a buffer of `capacity` characters, cut to capacity - 1 and always ended by NUL.
+void CopyCut(wchar_t* buffer, int capacity, const wchar_t* text);
+
+} // namespace vr
