@@ -1,0 +1,33 @@
+// Writing message files: the inverse of the reader. Used by tests, benchmarks and tools.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+
+namespace vr {
+
+struct MessageRecord {
+    LanguageId language;
+    std::u16string source;       // the text as the host shows it; only its key is written
+    std::u16string translation;  // escaped so that the reader gives back exactly this text
+};
+
+enum class TextEncoding { Utf8, Utf16LE };
+
+// The bytes of a message file holding the records in order, lines ended by CR LF. A UTF-8 file
+// is guaranteed to contain "#define U0" before any zero byte. Nothing when a translation holds
+// U+0000 or a source text is longer than 4095 characters.
+std::optional<std::string> WriteMessageFile(const std::vector<MessageRecord>& records,
+                                            TextEncoding encoding);
+
+// The record line for one record, without its line end (escaping included).
+std::optional<std::u16string> RecordLine(const CrcTable& table, const MessageRecord& record);
+
+// Enciphers (or deciphers: RC4 is its own inverse) file bytes under a pass phrase, with the
+// key derived as the reader derives it.
+std::string EncipherMessageFile(std::string bytes, const std::u16string& passPhrase);
+
+} // namespace vr
