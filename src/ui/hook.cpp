@@ -1,10 +1,41 @@
+// The translation hook: dialogs and drop-down menus of the hooked thread are translated as they
+// open, before their window procedures see them.
 #include "runtime/state.h"
 #include "ui/ui.h"
 
+extern "C" {
+#include "vrRTLu.h"
+}
+
 namespace vr {
 
+static void TranslateMenuIfAny(WPARAM menu)
+{
+    if (menu)
+        VrSetupMenu(reinterpret_cast<void*>(menu));
+}
+
+static void HandleSentMessage(const CWPSTRUCT& record)
+{
+    switch (record.message) {
+    case WM_INITDIALOG:
+        VrSetupDlg(record.hwnd);
+        break;
+    case WM_INITMENUPOPUP:
+        TranslateMenuIfAny(record.wParam);
+        break;
+    case WM_MDISETMENU:  // the new frame menu, then the new window menu
+        TranslateMenuIfAny(record.wParam);
+        TranslateMenuIfAny(static_cast<WPARAM>(record.lParam));
+        break;
+    }
+}
+
+// The record is only read, and every message goes on to the next hook as it came.
 LRESULT CALLBACK TranslationHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
+    if (code >= 0 && lParam)
+        HandleSentMessage(*reinterpret_cast<const CWPSTRUCT*>(lParam));
     return CallNextHookEx(state.HookHandle, code, wParam, lParam);
 }
 

@@ -1,6 +1,99 @@
+// Menu translation: item texts of menu bars, drop-downs and their submenus. The MenuSet holds
+// every handle VrSetupMenu was given, so that each menu is translated the first time it is seen.
+#include <cwchar>
+
 #include "runtime/state.h"
 #include "ui/ui.h"
 
-extern "C" int __stdcall VrSetupMenuForce(void*) { return 0; }
-extern "C" int __stdcall VrSetupMenu(void*) { return 0; }
-extern "C" int __stdcall VrUpdateWndMenu(void*) { return 0; }
+extern "C" {
+#include "vrRTLu.h"
+}
+
+namespace vr {
+
+constexpr int ItemTextCapacity = 500;
+constexpr int LanguageItemCapacity = 128;
+// "%s/&Language" has to fit the compose buffer with its terminating zero: 117 + 10 + 1 = 128.
+constexpr int LanguageAnswerLimit = LanguageItemCapacity - 11;
+constexpr wchar_t LanguageItem[] = L"&Language";
+
+// The item of a language menu keeps the word Language, with its mnemonic, behind the translation.
+static const wchar_t* ComposeLanguageItem(wchar_t* compose, const wchar_t* answer)
+{
+    CopyCut(compose, LanguageAnswerLimit + 1, answer);
+    std::wcscat(compose, L"/");
+    std::wcscat(compose, LanguageItem);
+    return compose;
+}
+
+// True for an item with a text; separators and bitmap items have none.
+static bool ReadItemText(HMENU menu, int position, wchar_t* text)
+{
+    return GetMenuStringW(menu, position, text, ItemTextCapacity, MF_BYPOSITION) != 0 && text[0] != 0;
+}
+
+// 1 when the item got another text. The identifier is handed back as it was, so commands keep
+// working; an item opening a submenu reports -1 and keeps its submenu.
+static int ReplaceItemText(HMENU menu, int position, const wchar_t* text)
+{
+    const wchar_t* answer = VrGetStr(text);
+    if (answer[0] == 0 || std::wcscmp(answer, text) == 0)
+        return 0;
+    wchar_t compose[LanguageItemCapacity];
+    const wchar_t* newText = std::wcscmp(text, LanguageItem) == 0 ? ComposeLanguageItem(compose, answer) : answer;
+    UINT_PTR identifier = GetMenuItemID(menu, position);
+    ModifyMenuW(menu, position, MF_BYPOSITION | MF_STRING, identifier, newText);
+    return 1;
+}
+
+// An item without a text is passed over whole: its submenu is left for the hook to meet.
+static int TranslateMenuItem(HMENU menu, int position)
+{
+    wchar_t text[ItemTextCapacity];
+    if (!ReadItemText(menu, position, text))
+        return 0;
+    int changed = ReplaceItemText(menu, position, text);
+    if (HMENU submenu = GetSubMenu(menu, position))
+        changed |= VrSetupMenuForce(submenu);
+    return changed;
+}
+
+static uint32_t MenuKey(void* menu) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(menu)); }
+
+} // namespace vr
+
+using namespace vr;
+
+extern "C" int __stdcall VrSetupMenuForce(void* menuHandle)
+{
+    HMENU menu = static_cast<HMENU>(menuHandle);
+    if (!menu)
+        return 0;
+    int count = GetMenuItemCount(menu);
+    int changed = 0;
+    for (int position = 0; position < count; ++position)
+        changed |= TranslateMenuItem(menu, position);
+    return changed;
+}
+
+// The handle is remembered before its menu is read, whatever the translation then gives.
+extern "C" int __stdcall VrSetupMenu(void* menu)
+{
+    if (!menu || state.menuSet.Find(MenuKey(menu)))
+        return 0;
+    if (MenuSet::Node* node = state.menuSet.FindOrAdd(MenuKey(menu)))
+        node->value = 1;
+    return VrSetupMenuForce(menu);
+}
+
+// A child window has no menu bar: GetMenu would hand back its control identifier instead.
+extern "C" int __stdcall VrUpdateWndMenu(void* windowHandle)
+{
+    HWND window = static_cast<HWND>(windowHandle);
+    if ((GetWindowLongW(window, GWL_STYLE) & (WS_CHILD | WS_POPUP)) == WS_CHILD)
+        return 0;
+    HMENU menu = GetMenu(window);
+    if (!menu || !VrSetupMenu(menu))
+        return 0;
+    return DrawMenuBar(window);
+}

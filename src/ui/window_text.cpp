@@ -1,10 +1,84 @@
+// Window and dialog text: the caption of a window and the labels of its controls, every
+// descendant included, looked up as source texts and set back translated.
+#include <cwchar>
+
 #include "runtime/state.h"
 #include "ui/ui.h"
 
+extern "C" {
+#include "vrRTLu.h"
+}
+
 namespace vr {
 
-void TranslateWindowText(HWND) {}
+constexpr int WindowTextCapacity = 10000;
+constexpr int MarkedTextCapacity = 1000;
+constexpr int MarkedAnswerLimit = MarkedTextCapacity - 3;  // room for "$$" and the zero
+constexpr wchar_t NotTranslatedMarker = L'`';
+
+static bool IsCopyrightText(const wchar_t* text)
+{
+    return std::wcsstr(text, L"(c) ") || std::wcsstr(text, L"(C) ");
+}
+
+// A text that filled the buffer may go on beyond it; setting back what was read would cut the
+// window's text short, so such a window is left as it is.
+static bool IsTooLongToSetBack(HWND window, int lengthRead)
+{
+    return lengthRead >= WindowTextCapacity - 1 && GetWindowTextLengthW(window) >= WindowTextCapacity;
+}
+
+// With MarkProcessedTexts every text set here ends in "$$", translated or not.
+static void SetProcessedText(HWND window, const wchar_t* answer)
+{
+    if (!(state.InitOptions & MarkProcessedTexts)) {
+        SetWindowTextW(window, answer);
+        return;
+    }
+    wchar_t marked[MarkedTextCapacity];
+    CopyCut(marked, MarkedAnswerLimit + 1, answer);
+    std::wcscat(marked, L"$$");
+    SetWindowTextW(window, marked);
+}
+
+// A text starting with the grave accent is shown without it and untranslated; copyright texts,
+// empty texts and texts whose translation is empty are left alone.
+void TranslateWindowText(HWND window)
+{
+    wchar_t text[WindowTextCapacity];
+    int length = GetWindowTextW(window, text, WindowTextCapacity);
+    if (length <= 0 || text[0] == 0 || IsTooLongToSetBack(window, length))
+        return;
+    if (text[0] == NotTranslatedMarker) {
+        SetWindowTextW(window, text + 1);
+        return;
+    }
+    if (IsCopyrightText(text))
+        return;
+    const wchar_t* answer = VrGetStr(text);
+    if (answer[0] != 0)
+        SetProcessedText(window, answer);
+}
+
+static BOOL CALLBACK TranslateDescendant(HWND window, LPARAM)
+{
+    TranslateWindowText(window);
+    return TRUE;
+}
 
 } // namespace vr
 
-extern "C" int __stdcall VrSetupDlg(void*) { return 0; }
+using namespace vr;
+
+// The window's own text first, then its menu bar, then every descendant. A null window is
+// refused: EnumChildWindows would walk every top-level window of the desktop, other
+// programs' included.
+extern "C" int __stdcall VrSetupDlg(void* windowHandle)
+{
+    HWND window = static_cast<HWND>(windowHandle);
+    if (!window)
+        return 0;
+    TranslateWindowText(window);
+    VrUpdateWndMenu(window);
+    return EnumChildWindows(window, TranslateDescendant, 0);
+}
