@@ -1,15 +1,92 @@
 #include "languages/language_list.h"
 
+#include <cstdlib>
+#include <cwchar>
+
 #include "runtime/state.h"
 
 namespace vr {
 
-// Not built yet: the list stays empty.
-bool FilterActive() { return state.LanguageFilter[0] != 0xFFFF; }
-int FilterPosition(LanguageId) { return 0; }
-void RebuildLanguageList() { state.LanguageCount = 0; }
-int __cdecl CompareByFilterPosition(const void*, const void*) { return 0; }
-int __cdecl CompareByEnglishName(const void*, const void*) { return 0; }
+namespace {
+
+constexpr uint32_t NoFilterMark = 0xFFFF;
+constexpr int EnglishNameCapacity = 60;
+
+bool IsEnglish(uint32_t entry) { return (entry & 0xFF) == LANG_ENGLISH; }
+
+// An empty name when the platform has none for the language.
+void ReadEnglishName(uint32_t entry, wchar_t (&name)[EnglishNameCapacity])
+{
+    LCID locale = MAKELCID(static_cast<LanguageId>(entry), SORT_DEFAULT);
+    if (GetLocaleInfoW(locale, LOCALE_SENGLANGUAGE, name, EnglishNameCapacity) <= 0)
+        name[0] = 0;
+}
+
+void AddListEntry(LanguageId language)
+{
+    int position = FilterPosition(language);
+    if (position != 0)
+        state.LanguageList[state.LanguageCount++] = (static_cast<uint32_t>(position) << 16) | language;
+}
+
+} // namespace
+
+bool FilterActive() { return state.LanguageFilter[0] != NoFilterMark; }
+
+int FilterPosition(LanguageId language)
+{
+    if (!FilterActive())
+        return 1;
+    for (int i = 0; i < LanguageCapacity; ++i) {
+        if (state.LanguageFilter[i] == 0)
+            return 0;
+        if (state.LanguageFilter[i] == language)
+            return i + 1;
+    }
+    return 0;
+}
+
+// The list has room for 100 entries. A filter can never list more (each listed language holds
+// one of its 100 positions); without a filter, languages that the map yields after the 100th
+// listed one stay out of the list, though they can still be selected by identifier.
+void RebuildLanguageList()
+{
+    state.LanguageCount = 0;
+    const LanguageMap& languages = state.catalogue.languages;
+    LanguageMap::Position position = languages.FirstPosition();
+    while (position != LanguageMap::PositionEnd && state.LanguageCount < LanguageCapacity) {
+        const LanguageMap::Node* node = languages.NextEntry(position);
+        if (!node)
+            break;
+        AddListEntry(node->key);
+    }
+    if (state.LanguageCount > 1)
+        std::qsort(state.LanguageList, state.LanguageCount, sizeof state.LanguageList[0],
+                   FilterActive() ? CompareByFilterPosition : CompareByEnglishName);
+}
+
+int __cdecl CompareByFilterPosition(const void* a, const void* b)
+{
+    return static_cast<int32_t>(*static_cast<const uint32_t*>(a)) -
+           static_cast<int32_t>(*static_cast<const uint32_t*>(b));
+}
+
+// Every English variant comes first; the others follow by their English names, compared code
+// unit by code unit. The names are asked for anew at every comparison.
+int __cdecl CompareByEnglishName(const void* a, const void* b)
+{
+    uint32_t first = *static_cast<const uint32_t*>(a);
+    uint32_t second = *static_cast<const uint32_t*>(b);
+    if (IsEnglish(first))
+        return IsEnglish(second) ? 0 : -1;
+    if (IsEnglish(second))
+        return 1;
+    wchar_t firstName[EnglishNameCapacity] = {};
+    wchar_t secondName[EnglishNameCapacity] = {};
+    ReadEnglishName(first, firstName);
+    ReadEnglishName(second, secondName);
+    return std::wcscmp(firstName, secondName);
+}
 
 } // namespace vr
 
@@ -17,6 +94,7 @@ using namespace vr;
 
 extern "C" int __stdcall VrGetLangCount() { return state.LanguageCount; }
 
+// An index past the list names no language: 0, and nothing beyond the list is read.
 extern "C" unsigned short __stdcall VrGetLang(int index)
 {
     if (index < 0)

@@ -1,25 +1,100 @@
 #include "languages/selection.h"
 
+#include <clocale>
+#include <cstdlib>
+#include <cwchar>
+
+#include "runtime/message_source.h"
 #include "runtime/state.h"
+
+extern "C" {
+#include "vrRTLu.h"
+}
 
 namespace vr {
 
-void SwitchLanguage(LanguageId language) { state.CurrentLanguage = language; }
-const wchar_t* LanguageName(LanguageId, wchar_t*) { return L"Unknown language"; }
+namespace {
+
+const wchar_t UnknownLanguageName[] = L"Unknown language";
+const wchar_t UnknownAbbreviation[] = L"???";
+
+LCID LocaleOf(LanguageId language) { return MAKELCID(language, SORT_DEFAULT); }
+
+// Language 0 stands for no language: the platform would answer for it with the user's default
+// locale, which would name a language that is not selected. It gets the fallback texts.
+bool ReadLocaleText(LanguageId language, LCTYPE item, wchar_t* out, int capacity)
+{
+    return language != 0 && GetLocaleInfoW(LocaleOf(language), item, out, capacity) > 0;
+}
+
+// The C run-time locale follows the language's ANSI code page (".1252"); a language without
+// one (code page 0, or no locale data) leaves the locale as it was.
+void SetRuntimeLocale(LanguageId language)
+{
+    wchar_t locale[10] = L".";
+    if (GetLocaleInfoW(LocaleOf(language), LOCALE_IDEFAULTANSICODEPAGE, locale + 1, 9) > 0 &&
+        _wtoi(locale + 1) > 0)
+        _wsetlocale(LC_ALL, locale);
+}
+
+} // namespace
+
+void SwitchLanguage(LanguageId language)
+{
+    state.CurrentLanguage = language;
+    WriteStoredLanguage(language);
+    SetRuntimeLocale(language);
+    ReloadMessageFile();
+}
+
+const wchar_t* LanguageName(LanguageId language, wchar_t* buffer)
+{
+    wchar_t* out = buffer ? buffer : state.LanguageNameBuffer;
+    return ReadLocaleText(language, LOCALE_SENGLANGUAGE, out, NameCapacity) ? out : UnknownLanguageName;
+}
 
 } // namespace vr
 
 using namespace vr;
 
-// Not built yet: nothing is available, nothing switches.
 extern "C" unsigned short __stdcall VrGetCurrentLang() { return state.CurrentLanguage; }
-extern "C" const wchar_t* __stdcall VrGetLangName(int, wchar_t*) { return L"Unknown language"; }
-extern "C" const wchar_t* __stdcall VrGetLangNameAbbr(int, wchar_t* buffer)
+
+extern "C" const wchar_t* __stdcall VrGetLangName(int index, wchar_t* buffer)
+{
+    return LanguageName(VrGetLang(index), buffer);
+}
+
+extern "C" const wchar_t* __stdcall VrGetLangNameAbbr(int index, wchar_t* buffer)
 {
     wchar_t* out = buffer ? buffer : state.LanguageAbbrNameBuffer;
-    wcscpy(out, L"???");
+    if (!ReadLocaleText(VrGetLang(index), LOCALE_SABBREVLANGNAME, out, NameCapacity))
+        std::wcscpy(out, UnknownAbbreviation);
     return out;
 }
-extern "C" int __stdcall VrIsLangAvailable(unsigned int) { return 0; }
-extern "C" int __stdcall VrSetCurrentLang(unsigned int, int) { return 0; }
-extern "C" int __stdcall VrOnLangSelCmdRange(int) { return 0; }
+
+// Every language of the message file counts, also one that the filter keeps out of the list.
+extern "C" int __stdcall VrIsLangAvailable(unsigned int language)
+{
+    LanguageId id = static_cast<LanguageId>(language);
+    return id != 0 && state.catalogue.languages.Find(id) ? 1 : 0;
+}
+
+extern "C" int __stdcall VrSetCurrentLang(unsigned int language, int strict)
+{
+    LanguageId id = static_cast<LanguageId>(language);
+    if (!VrIsLangAvailable(id)) {
+        if (strict || VrGetLangCount() <= 0)
+            return 0;
+        id = VrGetLang(0);
+    }
+    SwitchLanguage(id);
+    return 1;
+}
+
+// An index past the list names language 0, which is never available: nothing switches.
+extern "C" int __stdcall VrOnLangSelCmdRange(int index)
+{
+    if (VrGetLangCount() <= 0)
+        return 0;
+    return VrSetCurrentLang(VrGetLang(index), 1);
+}

@@ -1,6 +1,7 @@
 #include "runtime/message_source.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <io.h>
 
@@ -8,11 +9,103 @@
 
 namespace vr {
 
-// Not built yet.
-const wchar_t* ExtractEmbeddedMessageFile(uint16_t) { return nullptr; }
-const wchar_t* StoredLanguageValueName() { return state.MessageFilePath; }
-uint32_t ReadStoredLanguage(uint32_t defaultValue) { return defaultValue; }
-void WriteStoredLanguage(uint32_t) {}
+namespace {
+
+const wchar_t StoredLanguageKey[] = L"Software\\VERBARIUM";
+const wchar_t ResourceType[] = L"VERBARIUM";
+
+// One write of the whole content; a content of 0 bytes counts as a failure, since fwrite
+// reports no item written for it.
+bool WriteWholeFile(const wchar_t* path, const void* bytes, DWORD size)
+{
+    std::FILE* file = _wfopen(path, L"wb");
+    if (!file)
+        return false;
+    bool written = std::fwrite(bytes, size, 1, file) == 1;
+    bool closed = std::fclose(file) == 0;
+    return written && closed;
+}
+
+// The bytes of the host executable's resource, or null.
+const void* FindEmbeddedBytes(uint16_t resourceId, DWORD& size)
+{
+    HRSRC resource = FindResourceW(nullptr, MAKEINTRESOURCEW(resourceId), ResourceType);
+    if (!resource)
+        return nullptr;
+    size = SizeofResource(nullptr, resource);
+    HGLOBAL loaded = LoadResource(nullptr, resource);
+    return loaded ? LockResource(loaded) : nullptr;
+}
+
+// GetTempFileNameW creates the file it names; false when no name could be had.
+bool CreateTempFile()
+{
+    wchar_t directory[PathCapacity] = {};
+    DWORD length = GetTempPathW(PathCapacity, directory);
+    if (length == 0 || length >= PathCapacity)
+        return false;
+    return GetTempFileNameW(directory, L"vr", 0, state.TempFilePath) != 0;
+}
+
+} // namespace
+
+// A copy that could not be written in full is removed at once: the unload deletes only a copy
+// that is in use, so nothing else would ever remove it.
+const wchar_t* ExtractEmbeddedMessageFile(uint16_t resourceId)
+{
+    state.TempFilePath[0] = 0;
+    DWORD size = 0;
+    const void* bytes = FindEmbeddedBytes(resourceId, size);
+    if (!bytes || !CreateTempFile())
+        return nullptr;
+    if (WriteWholeFile(state.TempFilePath, bytes, size))
+        return state.TempFilePath;
+    _wunlink(state.TempFilePath);
+    state.TempFilePath[0] = 0;
+    return nullptr;
+}
+
+// Every embedded message file of an executable is filed under "<executable base name>.res",
+// whatever name its temporary copy has.
+const wchar_t* StoredLanguageValueName()
+{
+    if (!state.ExtractedFromResource)
+        return state.MessageFilePath;
+    wchar_t exe[PathCapacity] = {};
+    GetModuleFileNameW(nullptr, exe, PathCapacity);
+    wchar_t name[_MAX_FNAME] = {};
+    _wsplitpath(exe, nullptr, nullptr, name, nullptr);
+    CopyCut(state.ValueNameBuffer, PathCapacity, name);
+    std::wcsncat(state.ValueNameBuffer, L".res", PathCapacity - 1 - std::wcslen(state.ValueNameBuffer));
+    return state.ValueNameBuffer;
+}
+
+// Any value of up to 4 bytes, of whatever type, gives its bytes as the low bytes of the result;
+// a longer one does not fit and gives the default. A read never creates the key.
+uint32_t ReadStoredLanguage(uint32_t defaultValue)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyW(HKEY_CURRENT_USER, StoredLanguageKey, &key) != ERROR_SUCCESS)
+        return defaultValue;
+    uint32_t value = 0;
+    DWORD size = sizeof value;
+    if (RegQueryValueExW(key, StoredLanguageValueName(), nullptr, nullptr,
+                         reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
+        value = defaultValue;
+    RegCloseKey(key);
+    return value;
+}
+
+void WriteStoredLanguage(uint32_t language)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyW(HKEY_CURRENT_USER, StoredLanguageKey, &key) != ERROR_SUCCESS)
+        return;
+    DWORD data = language;
+    RegSetValueExW(key, StoredLanguageValueName(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                   sizeof data);
+    RegCloseKey(key);
+}
 
 ExtractedFileGuard::~ExtractedFileGuard()
 {
