@@ -1,15 +1,100 @@
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "catalogue/catalogue.h"
+#include "catalogue/md5.h"
+#include "catalogue/platform.h"
+#include "catalogue/rc4.h"
 
 namespace vr {
 
-// Not built yet: every load leaves the catalogue as it was.
-bool ReadPlainMessageFile(Catalogue&, LanguageId, const char16_t*) { return false; }
+namespace {
 
-bool ReadEncipheredMessageFile(Catalogue&, LanguageId, const char16_t*, const char16_t*)
+constexpr std::size_t PeekSize = 500;
+
+bool IsEmptyPath(const char16_t* path) { return !path || !*path; }
+
+// The size of an open file, its position back at the start; -1 when it cannot be had.
+long FileSize(std::FILE* file)
 {
-    return false;
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    long size = std::ftell(file);
+    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0)
+        return -1;
+    return size;
 }
 
-bool LoadMessageFile(Catalogue&, LanguageId, const char16_t*, const char16_t*) { return false; }
+// The whole file in a malloc'd block followed by BlockPadding zero bytes; every byte the read
+// did not fill is zero too. Null, and nothing held, on any failure.
+unsigned char* ReadFileBlock(const char16_t* path, std::size_t& size)
+{
+    if (IsEmptyPath(path))
+        return nullptr;
+    std::FILE* file = platform::OpenForReading(path);
+    if (!file)
+        return nullptr;
+    long length = FileSize(file);
+    unsigned char* block = nullptr;
+    if (length >= 0 && std::size_t(length) <= SIZE_MAX - BlockPadding)
+        block = static_cast<unsigned char*>(std::malloc(std::size_t(length) + BlockPadding));
+    if (block) {
+        size = std::size_t(length);
+        std::size_t got = std::fread(block, 1, size, file);
+        std::memset(block + got, 0, size - got + BlockPadding);
+    }
+    std::fclose(file);
+    return block;
+}
+
+// A plain file shows "#define" among its first 499 bytes, ahead of any zero byte.
+bool LooksPlain(std::FILE* file)
+{
+    char peek[PeekSize] = {};
+    std::fread(peek, 1, PeekSize - 1, file);
+    return std::strstr(peek, "#define") != nullptr;
+}
+
+} // namespace
+
+bool ReadPlainMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path)
+{
+    std::size_t size = 0;
+    unsigned char* block = ReadFileBlock(path, size);
+    return block && ParseMessageText(catalogue, currentLanguage, block);
+}
+
+bool ReadEncipheredMessageFile(Catalogue& catalogue, LanguageId currentLanguage,
+                               const char16_t* path, const char16_t* passPhrase)
+{
+    uint8_t key[16];
+    if (!FileKeyOf(passPhrase, key))
+        return false;
+    std::size_t size = 0;
+    unsigned char* block = ReadFileBlock(path, size);
+    if (block) {
+        Rc4State rc4;
+        DecipherWithKey(rc4, key, block, size);
+    }
+    WipeBytes(key, sizeof key);
+    return block && ParseMessageText(catalogue, currentLanguage, block);
+}
+
+bool LoadMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path,
+                     const char16_t* passPhrase)
+{
+    if (IsEmptyPath(path))
+        return false;
+    std::FILE* file = platform::OpenForReading(path);
+    if (!file)
+        return false;
+    bool plain = LooksPlain(file);
+    std::fclose(file);
+    if (plain)
+        return ReadPlainMessageFile(catalogue, currentLanguage, path);
+    return ReadEncipheredMessageFile(catalogue, currentLanguage, path, passPhrase);
+}
 
 } // namespace vr

@@ -40,6 +40,19 @@ std::FILE* OpenForReading(const char16_t* path)
     return std::fopen(utf8.c_str(), "rb");
 }
 
+// Continuation bytes that a lead byte announces; -1 for a byte that cannot lead (a
+// continuation byte, the overlong leads C0 and C1, and F5 to FF, beyond U+10FFFF).
+static int ContinuationCount(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead < 0xE0)
+        return 1;
+    if (lead >= 0xE0 && lead < 0xF0)
+        return 2;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 3;
+    return -1;
+}
+
 // Decodes one sequence at p; advances p past it. Malformed sequences give U+FFFD and consume
 // the lead byte and any continuation bytes that were valid so far.
 static char32_t DecodeOne(const unsigned char*& p)
@@ -47,7 +60,7 @@ static char32_t DecodeOne(const unsigned char*& p)
     unsigned char lead = *p++;
     if (lead < 0x80)
         return lead;
-    int more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
+    int more = ContinuationCount(lead);
     if (more < 0)
         return 0xFFFD;
     char32_t c = lead & (0x3F >> more);
