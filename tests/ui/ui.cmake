@@ -1,0 +1,14 @@
+# Translating the user interface: real windows, dialogs and menus under Wine. VrInit acts once per
+# process, so each option set gets a program of its own.
+set(VR_UI_TEST_DIR ${CMAKE_CURRENT_LIST_DIR})
+add_library(vr_ui_test_support STATIC ${VR_UI_TEST_DIR}/ui_support.cpp)
+target_link_libraries(vr_ui_test_support PUBLIC vrRTLu_host)
+
+function(vr_add_ui_test name)
+  list(TRANSFORM ARGN PREPEND ${VR_UI_TEST_DIR}/ OUTPUT_VARIABLE sources)
+  vr_add_host_test(${name} ${sources} ${VR_UI_TEST_DIR}/ui_resources.rc)
+  target_link_libraries(${name} PRIVATE vr_ui_test_support)
+  target_include_directories(${name} PRIVATE ${VR_UI_TEST_DIR})
+endfunction()
+
+vr_add_ui_test(ui_dialog_test dialog_test.cpp)
