@@ -8,7 +8,30 @@
 #include <map>
 #include <string>
 
+#include <doctest.h>
+
 #include "catalogue/catalogue.h"
+
+// Checks print UTF-16 texts as UTF-8, every character above U+007F as \u{...}.
+namespace doctest {
+template <>
+struct StringMaker<std::u16string> {
+    static String convert(const std::u16string& text)
+    {
+        std::string out = "u\"";
+        for (char16_t c : text) {
+            if (c >= 0x20 && c < 0x7F) {
+                out += char(c);
+            } else {
+                char escaped[16];
+                std::snprintf(escaped, sizeof escaped, "\\u{%X}", unsigned(c));
+                out += escaped;
+            }
+        }
+        return (out + "\"").c_str();
+    }
+};
+} // namespace doctest
 
 namespace vr::testing {
 

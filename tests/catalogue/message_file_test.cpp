@@ -1,0 +1,100 @@
+#include <doctest.h>
+
+#include <string>
+
+#include "catalogue/message_writer.h"
+#include "catalogue_test_support.h"
+
+using namespace vr;
+using namespace vr::testing;
+
+// A directory opens as a file natively and reports a huge size; the load must survive the failed
+// allocation rather than have the sanitizer stop at it.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
+static const StringKey AbcKey = 0x00000003352441C2ull;
+static const std::string Abc0409 = "#define U0409_003352441C2 \"xyz\"\r\n";
+static const std::u16string Phrase = u"OpenQuill";
+
+// Loads bytes from a file into a catalogue that holds one earlier message, to tell "left as it
+// was" from "replaced".
+struct LoadResult { bool replaced; std::u16string abc; int32_t messages; int32_t languages; bool utf8; };
+
+static LoadResult Load(const std::string& bytes, const char16_t* phrase, LanguageId language = 0x0409)
+{
+    Catalogue catalogue;
+    Parse(catalogue, 0x0409, "#define U0409_00000000000 \"earlier\"");
+    TempFile file(bytes);
+    bool replaced = LoadMessageFile(catalogue, language, file.widePath.c_str(), phrase);
+    return {replaced, TextOf(catalogue, AbcKey), catalogue.messages.Count(), catalogue.languages.Count(),
+            catalogue.fileIsUtf8};
+}
+
+TEST_CASE("plain and enciphered files load alike")
+{
+    const std::string utf16 = Utf16Bytes(u"#define U0409_003352441C2 \"xyz\"\r\n");
+    struct Case { std::string name, bytes; const char16_t* phrase; bool utf8; };
+    const Case cases[] = {
+        {"plain UTF-8", Abc0409, Phrase.c_str(), true},
+        {"enciphered UTF-8", EncipherMessageFile(Abc0409, Phrase), Phrase.c_str(), true},
+        {"enciphered UTF-16LE", EncipherMessageFile(utf16, Phrase), Phrase.c_str(), false},
+        {"empty pass phrase", EncipherMessageFile(Abc0409, u""), u"", true},
+        {"no pass phrase counts as empty", EncipherMessageFile(Abc0409, u""), nullptr, true},
+        {"plain with a wrong pass phrase", Abc0409, u"other", true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        LoadResult result = Load(c.bytes, c.phrase);
+        CHECK(result.replaced);
+        CHECK(result.abc == u"xyz");
+        CHECK(result.messages == 1);
+        CHECK(result.utf8 == c.utf8);
+    }
+}
+
+TEST_CASE("files that give an empty catalogue")
+{
+    std::string late = std::string(499, ' ') + "\r\n" + Abc0409;
+    std::string spoiled = EncipherMessageFile(Abc0409, Phrase);
+    spoiled.insert(0, "#define");  // read as plain: the rest stays noise
+    struct Case { std::string name, bytes; };
+    const Case cases[] = {
+        {"wrong pass phrase", EncipherMessageFile(Abc0409, u"other")},
+        {"plain UTF-16LE", Utf16Bytes(u"#define U0409_003352441C2 \"xyz\"\r\n")},
+        {"empty file", ""},
+        {"#define only after 499 bytes", late},
+        {"#define behind a zero byte", std::string("\0", 1) + Abc0409},
+        {"enciphered with #define in front", spoiled},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        LoadResult result = Load(c.bytes, Phrase.c_str());
+        CHECK(result.replaced);
+        CHECK(result.messages == 0);
+        CHECK(result.languages == 0);
+    }
+}
+
+TEST_CASE("a file cut short keeps the records before the cut")
+{
+    std::string file = Abc0409 + "#define U0409_00000000000 \"e\"\r\n";
+    std::string cut = EncipherMessageFile(file, Phrase).substr(0, file.size() - 4);
+    LoadResult result = Load(cut, Phrase.c_str());
+    CHECK(result.abc == u"xyz");
+    CHECK(result.messages == 1);
+}
+
+TEST_CASE("a load that cannot read its file leaves the catalogue as it was")
+{
+    Catalogue catalogue;
+    Parse(catalogue, 0x0409, Abc0409);
+    const char16_t* text = catalogue.messages.Find(AbcKey)->value;
+    const char16_t* paths[] = {nullptr, u"", u"/nonexistent/vr/file.vr", u"/tmp"};
+    for (const char16_t* path : paths) {
+        CHECK_FALSE(LoadMessageFile(catalogue, 0x0409, path, Phrase.c_str()));
+        CHECK_FALSE(ReadPlainMessageFile(catalogue, 0x0409, path));
+        CHECK_FALSE(ReadEncipheredMessageFile(catalogue, 0x0409, path, Phrase.c_str()));
+        CHECK(catalogue.messages.Find(AbcKey)->value == text);
+        CHECK(std::u16string(text) == u"xyz");
+    }
+}
