@@ -1,0 +1,44 @@
+# The SDK folder proven from the outside: hosts that know the library only through it.
+set(VR_SDK_DIR ${CMAKE_BINARY_DIR}/sdk)
+
+# vrprobe prints VrDebug's report and the key of "abc"; it ships in the SDK's bin/.
+add_executable(vrprobe sdk/vrprobe.cpp)
+target_link_libraries(vrprobe PRIVATE vrRTLu_host)
+add_custom_command(TARGET vrprobe POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VR_SDK_DIR}/bin
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:vrprobe> ${VR_SDK_DIR}/bin)
+add_dependencies(sdk vrprobe)
+add_test(NAME vrprobe COMMAND vrprobe WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set_tests_properties(vrprobe PROPERTIES PASS_REGULAR_EXPRESSION "Key of \"abc\": 0x00000003352441C2")
+
+# A MinGW host in a project of its own, built against the SDK folder with find_package.
+add_test(NAME sdk_mingw_host
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/sdk/mingw_host
+          -DBINARY=${CMAKE_CURRENT_BINARY_DIR}/sdk_mingw_host -DSDK=${VR_SDK_DIR}
+          -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE} -DGENERATOR=${CMAKE_GENERATOR}
+          "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/sdk/mingw_host/run_host.cmake)
+
+# The same host compiled for the MSVC ABI and linked by lld-link against vrRTLu.lib and KERNEL32
+# alone: no C run-time, its own entry point. lld-link reads MinGW's libkernel32.a; those objects
+# carry no safe exception-handler table, hence /safeseh:no.
+find_program(VR_CLANG NAMES clang-14 clang)
+find_library(VR_KERNEL32 kernel32)
+if(VR_CLANG AND VR_LLD_LINK AND VR_KERNEL32)
+  set(host_dir ${CMAKE_CURRENT_BINARY_DIR}/sdk_msvc_host)
+  set(host_source ${CMAKE_CURRENT_SOURCE_DIR}/sdk/sdk_host.c)
+  add_custom_command(OUTPUT ${host_dir}/sdk_msvc_host.exe
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${host_dir}
+    COMMAND ${VR_CLANG} --target=i686-pc-windows-msvc -O1 -ffreestanding -fno-stack-protector
+            -Wall -Wextra -I${VR_SDK_DIR}/include -c ${host_source} -o ${host_dir}/sdk_host.obj
+    COMMAND ${VR_LLD_LINK} /nologo /subsystem:console /entry:HostStart /nodefaultlib /safeseh:no
+            ${host_dir}/sdk_host.obj ${VR_SDK_DIR}/lib/vrRTLu.lib ${VR_KERNEL32}
+            /out:${host_dir}/sdk_msvc_host.exe
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VR_SDK_DIR}/bin/vrRTLu.dll ${host_dir}
+    DEPENDS ${host_source} sdk ${VR_SDK_DIR}/lib/vrRTLu.lib ${VR_SDK_DIR}/include/vrRTLu.h
+            ${VR_SDK_DIR}/bin/vrRTLu.dll)
+  add_custom_target(sdk_msvc_host ALL DEPENDS ${host_dir}/sdk_msvc_host.exe)
+  add_test(NAME sdk_msvc_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${host_dir}/sdk_msvc_host.exe)
+else()
+  message(WARNING "clang, lld-link or kernel32 not found: no test of vrRTLu.lib")
+endif()
