@@ -1,12 +1,178 @@
-// Where the message file comes from and the language stored for it, in real host processes.
+// Where the message file comes from and the language stored for it, seen from real host
+// processes: source_host.exe carries VERBARIUM resource 1 (a message file with 0409 and 0407)
+// and resource 2 (no bytes); it has no resource 3.
 #include <doctest.h>
+
+#include <io.h>
+
+#include <set>
 
 #include "runtime/source/host_driver.h"
 
-TEST_CASE("probe")
+namespace {
+
+const wchar_t EmbeddedValueName[] = L"source_host.res";
+const unsigned NoHookNoRedirect = 0x0007;
+const unsigned IgnoreStored = 0x0100;
+
+std::set<std::string> TempNames(const std::string& line)
 {
-    IsolatedRegistry registry(L"probe");
-    HostRun run = RunHost({registry.IsolateCommand(), L"temps", L"init|#1|0409|-|7", L"cur", L"str|abc", L"temps", L"unload", L"temps", L"locale"});
-    MESSAGE(Joined(run.lines));
+    std::set<std::string> names;
+    std::string list = line.substr(line.find(' ') + 1);
+    for (size_t start = 0, comma; start < list.size(); start = comma + 1) {
+        comma = list.find(',', start);
+        if (comma == std::string::npos)
+            comma = list.size();
+        names.insert(list.substr(start, comma - start));
+    }
+    return names;
+}
+
+std::set<std::string> Added(const std::set<std::string>& before, const std::set<std::string>& after)
+{
+    std::set<std::string> added;
+    for (const std::string& name : after)
+        if (!before.count(name))
+            added.insert(name);
+    return added;
+}
+
+std::vector<BYTE> Dword(DWORD value)
+{
+    return {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
+}
+
+bool Exists(const std::wstring& path) { return _waccess(path.c_str(), 0) == 0; }
+
+} // namespace
+
+TEST_CASE("an embedded message file is read from a temporary copy that the unload deletes")
+{
+    IsolatedRegistry registry(L"embedded");
+    HostRun run = RunHost({registry.IsolateCommand(), L"temps", InitCommand(L"#1", 0x0407, L"-", NoHookNoRedirect),
+                           L"cur", L"str|abc", L"temps", L"unload", L"temps"});
     CHECK(run.exitCode == 0);
+    REQUIRE(run.lines.size() == 8);
+    CHECK(run.lines[0] == "isolated");
+    CHECK(run.lines[3] == "0407");
+    CHECK(run.lines[4] == "uvw eingebettet");
+    std::set<std::string> before = TempNames(run.lines[1]);
+    std::set<std::string> added = Added(before, TempNames(run.lines[5]));
+    CHECK(added.size() == 1);
+    for (const std::string& name : added) {
+        INFO("temporary copy: " << name);
+        CHECK(TempNames(run.lines[7]).count(name) == 0);
+    }
+
+    std::optional<RegistryValue> stored = GetValue(registry.StoredLanguageKey(), EmbeddedValueName);
+    REQUIRE(stored.has_value());
+    CHECK(stored->type == REG_DWORD);
+    CHECK(stored->bytes == Dword(0x0407));
+}
+
+TEST_CASE("an embedded message file that cannot be had leaves no file behind")
+{
+    const wchar_t* resources[] = {L"#2", L"#3"};  // no bytes; no such resource
+    for (const wchar_t* resource : resources) {
+        CAPTURE(Utf8(resource));
+        IsolatedRegistry registry(L"noresource");
+        REQUIRE_FALSE(Exists(L"source_host.vr"));
+        HostRun run = RunHost({registry.IsolateCommand(), L"temps", InitCommand(resource, 0x0407, L"-", NoHookNoRedirect),
+                               L"count", L"cur", L"temps", L"unload", L"temps"});
+        CHECK(run.exitCode == 0);
+        REQUIRE(run.lines.size() == 8);
+        CHECK(run.lines[3] == "0");
+        CHECK(run.lines[4] == "0000");
+        CHECK(Added(TempNames(run.lines[1]), TempNames(run.lines[5])).empty());
+        CHECK(Added(TempNames(run.lines[1]), TempNames(run.lines[7])).empty());
+        CHECK_FALSE(KeyExists(registry.StoredLanguageKey()));  // a read creates nothing
+    }
+}
+
+TEST_CASE("a resource of no bytes falls back to the default message file, filed under its relative name")
+{
+    IsolatedRegistry registry(L"default");
+    Scratch scratch;
+    std::wstring defaultFile = L"source_host.vr";  // in the current directory, where the host runs
+    REQUIRE_FALSE(Exists(defaultFile));
+    std::wstring written = scratch.Write(L"default.vr", {Record(0x0407, L"abc", "aus der Standarddatei")});
+    REQUIRE(CopyFileW(written.c_str(), defaultFile.c_str(), TRUE));
+    HostRun run = RunHost({registry.IsolateCommand(), InitCommand(L"#2", 0, L"-", NoHookNoRedirect), L"cur", L"str|abc"});
+    DeleteFileW(defaultFile.c_str());
+    CHECK(run.exitCode == 0);
+    CHECK(Joined(run.lines) == "isolated\n1\n0407\naus der Standarddatei\n");
+    std::optional<RegistryValue> stored = GetValue(registry.StoredLanguageKey(), defaultFile);
+    REQUIRE(stored.has_value());
+    CHECK(stored->bytes == Dword(0x0407));
+}
+
+TEST_CASE("the stored language is read byte for byte from any value of up to 4 bytes")
+{
+    Scratch scratch;
+    std::wstring file = scratch.Write(L"stored.vr", {Record(0x0409, L"abc", "xyz"), Record(0x0407, L"abc", "uvw"),
+                                                     Record(0x040C, L"abc", "rst")});
+    unsigned user = GetUserDefaultLCID() & 0xFFFF;
+    bool userInFile = user == 0x0409 || user == 0x0407 || user == 0x040C;
+    std::string noneStored = Hex4(userInFile ? user : 0x0409);  // else the first listed: English
+    struct Case {
+        DWORD type;
+        std::vector<BYTE> bytes;
+        unsigned options;
+        std::string expected;
+    } cases[] = {
+        {REG_BINARY, {0x09, 0x04}, NoHookNoRedirect, "0409"},
+        {REG_BINARY, {0x0C, 0x04}, NoHookNoRedirect, "040C"},
+        {REG_SZ, {0x0C, 0x04}, NoHookNoRedirect, "040C"},
+        {REG_DWORD, Dword(0x0407), NoHookNoRedirect, "0407"},
+        {REG_BINARY, {0x07, 0x04, 0x00}, NoHookNoRedirect, "0407"},
+        {REG_DWORD, Dword(0x0001040C), NoHookNoRedirect, "040C"},          // only the low 16 bits count
+        {REG_QWORD, {0x07, 0x04, 0, 0, 0, 0, 0, 0}, NoHookNoRedirect, noneStored},  // too long: default
+        {REG_DWORD, Dword(0xFFFF), NoHookNoRedirect, noneStored},          // the mark for none
+        {REG_BINARY, {}, NoHookNoRedirect, "0409"},                        // reads as 0: first listed
+        {REG_DWORD, Dword(0x040C), NoHookNoRedirect | IgnoreStored, noneStored},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.type);
+        CAPTURE(c.bytes.size());
+        CAPTURE(c.options);
+        IsolatedRegistry registry(L"read");
+        SetValue(registry.StoredLanguageKey(), file, c.type, c.bytes);
+        HostRun run = RunHost({registry.IsolateCommand(), InitCommand(file, 0, L"-", c.options), L"cur"});
+        CHECK(run.exitCode == 0);
+        CHECK(Joined(run.lines) == "isolated\n1\n" + c.expected + "\n");
+    }
+}
+
+TEST_CASE("every selection stores the language under the message file's path exactly as passed")
+{
+    IsolatedRegistry registry(L"write");
+    Scratch scratch;
+    scratch.Write(L"Write.vr", {Record(0x0409, L"abc", "xyz"), Record(0x0407, L"abc", "uvw")});
+    // Another form of the same path: it is not normalised.
+    std::wstring passed = scratch.directory + L".\\Write.vr";
+    HostRun run = RunHost({registry.IsolateCommand(), InitCommand(passed, 0x0407, L"-", NoHookNoRedirect),
+                           L"set|0409|1", L"cur"});
+    CHECK(Joined(run.lines) == "isolated\n1\n1\n0409\n");
+    std::optional<RegistryValue> stored = GetValue(registry.StoredLanguageKey(), passed);
+    REQUIRE(stored.has_value());
+    CHECK(stored->type == REG_DWORD);
+    CHECK(stored->bytes == Dword(0x0409));
+    CHECK_FALSE(GetValue(registry.StoredLanguageKey(), scratch.directory + L"Write.vr").has_value());
+
+    // The next start finds it.
+    run = RunHost({registry.IsolateCommand(), InitCommand(passed, 0, L"-", NoHookNoRedirect), L"cur"});
+    CHECK(Joined(run.lines) == "isolated\n1\n0409\n");
+}
+
+TEST_CASE("the stored language lives under HKEY_CURRENT_USER\\Software\\VERBARIUM")
+{
+    Scratch scratch;
+    std::wstring file = scratch.Write(L"real.vr", {Record(0x0407, L"abc", "uvw")});
+    HostRun run = RunHost({InitCommand(file, 0x0407, L"-", NoHookNoRedirect), L"cur"});
+    CHECK(Joined(run.lines) == "1\n0407\n");
+    std::optional<RegistryValue> stored = GetValue(L"Software\\VERBARIUM", file);
+    DeleteValue(L"Software\\VERBARIUM", file);
+    REQUIRE(stored.has_value());
+    CHECK(stored->type == REG_DWORD);
+    CHECK(stored->bytes == Dword(0x0407));
 }

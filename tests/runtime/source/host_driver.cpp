@@ -1,6 +1,7 @@
 #include "runtime/source/host_driver.h"
 
 #include <cstdio>
+#include <cwchar>
 
 #include "vrRTLu.h"
 
@@ -59,6 +60,21 @@ std::wstring Wide(const std::string& text)
     return wide;
 }
 
+std::wstring InitCommand(const std::wstring& file, unsigned start, const std::wstring& filter, unsigned options)
+{
+    wchar_t numbers[2][12];
+    std::swprintf(numbers[0], 12, L"%X", start);
+    std::swprintf(numbers[1], 12, L"%X", options);
+    return L"init|" + file + L"|" + numbers[0] + L"|" + filter + L"|" + numbers[1];
+}
+
+std::string Hex4(unsigned value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", value);
+    return text;
+}
+
 std::string Joined(const std::vector<std::string>& lines)
 {
     std::string joined;
@@ -67,7 +83,26 @@ std::string Joined(const std::vector<std::string>& lines)
     return joined;
 }
 
-HostRun RunHost(const std::vector<std::wstring>& commands)
+// The driver's environment with the given NAME=value entries in place of its own.
+std::wstring EnvironmentWith(const std::vector<std::wstring>& overrides)
+{
+    std::wstring block;
+    wchar_t* strings = GetEnvironmentStringsW();
+    for (const wchar_t* entry = strings; *entry; entry += std::wcslen(entry) + 1) {
+        std::wstring text(entry);
+        bool replaced = false;
+        for (const std::wstring& o : overrides)
+            replaced = replaced || _wcsnicmp(text.c_str(), o.c_str(), o.find(L'=') + 1) == 0;
+        if (!replaced)
+            block += text + L'\0';
+    }
+    FreeEnvironmentStringsW(strings);
+    for (const std::wstring& o : overrides)
+        block += o + L'\0';
+    return block + L'\0';
+}
+
+HostRun RunHost(const std::vector<std::wstring>& commands, const std::vector<std::wstring>& environment)
 {
     wchar_t outputPath[MAX_PATH] = {};
     wchar_t directory[MAX_PATH] = {};
@@ -83,8 +118,9 @@ HostRun RunHost(const std::vector<std::wstring>& commands)
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startup, &process)) {
+    std::wstring block = EnvironmentWith(environment);
+    if (CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                       environment.empty() ? nullptr : &block[0], nullptr, &startup, &process)) {
         WaitForSingleObject(process.hProcess, INFINITE);
         GetExitCodeProcess(process.hProcess, &run.exitCode);
         CloseHandle(process.hThread);

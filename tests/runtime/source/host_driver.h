@@ -13,11 +13,17 @@ struct HostRun {
     std::vector<std::string> lines;  // one per command, UTF-8
 };
 
-// Runs source_host.exe (beside this program) with the commands, each a '|'-separated list.
-HostRun RunHost(const std::vector<std::wstring>& commands);
+// Runs source_host.exe (beside this program) with the commands, each a '|'-separated list;
+// environment: NAME=value entries that replace the driver's own for the host.
+HostRun RunHost(const std::vector<std::wstring>& commands, const std::vector<std::wstring>& environment = {});
 
 std::string Utf8(const std::wstring& text);
 std::wstring Wide(const std::string& text);
+// "init|<file>|<start>|<filter>|<options>": file "-" for none or "#<id>" for a resource; filter
+// "-" for none or identifiers separated by commas.
+std::wstring InitCommand(const std::wstring& file, unsigned start, const std::wstring& filter, unsigned options);
+// A language identifier as the host prints it: four hexadecimal digits, capitals.
+std::string Hex4(unsigned value);
 std::string Joined(const std::vector<std::string>& lines);
 
 // The record line that translates source into translation for language (no escapes written:

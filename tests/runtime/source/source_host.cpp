@@ -216,6 +216,8 @@ std::wstring HostCommand(const std::vector<std::wstring>& f)
         const wchar_t* locale = _wsetlocale(LC_ALL, nullptr);
         return locale ? locale : L"(none)";
     }
+    if (c == L"userlang")
+        return Hex(GetUserDefaultLCID() & 0xFFFF);
     if (c == L"copy" && f.size() == 3)
         return CopyFileW(f[1].c_str(), f[2].c_str(), FALSE) ? L"copied" : L"not copied";
     return L"";

@@ -1,0 +1,229 @@
+// The language list, language names and selection, seen from real host processes. Every
+// scenario has a registry of its own, so no stored language carries over between scenarios.
+#include <doctest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "runtime/source/host_driver.h"
+
+namespace {
+
+const unsigned NoHookNoRedirect = 0x0007;
+
+// A message file with one record of "abc" per language.
+std::wstring WriteLanguages(Scratch& scratch, const std::wstring& name, const std::vector<unsigned>& languages)
+{
+    std::vector<std::string> lines{"// one record per language"};
+    for (unsigned language : languages)
+        lines.push_back(Record(language, L"abc", "abc in " + Hex4(language)));
+    return scratch.Write(name, lines);
+}
+
+// Runs the commands after isolating the registry and initialising with the file; the lines
+// returned are those of the commands alone.
+std::vector<std::string> RunAfterInit(const wchar_t* tag, const std::wstring& file, unsigned start,
+                                      const std::wstring& filter, const std::vector<std::wstring>& commands)
+{
+    IsolatedRegistry registry(tag);
+    std::vector<std::wstring> all{registry.IsolateCommand(), InitCommand(file, start, filter, NoHookNoRedirect)};
+    all.insert(all.end(), commands.begin(), commands.end());
+    HostRun run = RunHost(all);
+    CHECK(run.exitCode == 0);
+    REQUIRE(run.lines.size() == all.size());
+    CHECK(run.lines[0] == "isolated");
+    return std::vector<std::string>(run.lines.begin() + 2, run.lines.end());
+}
+
+std::vector<unsigned> ParseList(const std::string& line)
+{
+    std::vector<unsigned> languages;
+    for (size_t start = 0; start < line.size(); start += 5)
+        languages.push_back(std::stoul(line.substr(start, 4), nullptr, 16));
+    return languages;
+}
+
+std::wstring CommaList(const std::vector<unsigned>& languages)
+{
+    std::wstring list;
+    for (unsigned language : languages)
+        list += (list.empty() ? L"" : L",") + Wide(Hex4(language));
+    return list;
+}
+
+std::string EnglishName(unsigned language) { return LocaleText(language, LOCALE_SENGLANGUAGE); }
+
+} // namespace
+
+TEST_CASE("a filter lists the file's languages in its own order; the others stay selectable")
+{
+    Scratch scratch;
+    std::wstring file = WriteLanguages(scratch, L"filtered.vr", {0x0409, 0x040C, 0x0407});
+    std::vector<std::string> lines = RunAfterInit(
+        L"filter", file, 0x0407, L"0407,0409",
+        {L"count", L"list", L"cur", L"avail|040C", L"avail|0416", L"avail|0", L"avail|1040C", L"set|040C|1",
+         L"cur", L"lang|-1", L"str|abc", L"list"});
+    CHECK(Joined(lines) == "2\n0407,0409\n0407\n1\n0\n0\n1\n1\n040C\n040C\nabc in 040C\n0407,0409\n");
+}
+
+TEST_CASE("without a filter English variants come first, then the others by English name")
+{
+    Scratch scratch;
+    std::wstring example = WriteLanguages(scratch, L"example.vr", {0x0809, 0x040C, 0x0407});
+    CHECK(Joined(RunAfterInit(L"english", example, 0x0407, L"-", {L"list"})) == "0809,040C,0407\n");
+
+    std::vector<unsigned> languages{0x0407, 0x040C, 0x0809, 0x0419, 0x0411, 0x0409, 0x0416, 0x0410, 0x0C09};
+    std::wstring file = WriteLanguages(scratch, L"many.vr", languages);
+    std::vector<std::string> lines = RunAfterInit(L"english", file, 0x0407, L"-", {L"count", L"list"});
+    CHECK(lines[0] == std::to_string(languages.size()));
+    std::vector<unsigned> list = ParseList(lines[1]);
+    CHECK(std::set<unsigned>(list.begin(), list.end()) == std::set<unsigned>(languages.begin(), languages.end()));
+    REQUIRE(list.size() == languages.size());
+    for (size_t i = 0; i < 3; ++i) {
+        CAPTURE(Hex4(list[i]));
+        CHECK((list[i] & 0xFF) == 0x09);
+    }
+    for (size_t i = 4; i < list.size(); ++i) {
+        INFO(Hex4(list[i - 1]) << " " << EnglishName(list[i - 1]) << " before " << Hex4(list[i]) << " "
+                               << EnglishName(list[i]));
+        CHECK(EnglishName(list[i - 1]) <= EnglishName(list[i]));
+    }
+}
+
+TEST_CASE("filters at their limits")
+{
+    Scratch scratch;
+    std::wstring file = WriteLanguages(scratch, L"limits.vr", {0x0409, 0x0407});
+    std::vector<unsigned> hundred;
+    for (unsigned i = 0; i < 100; ++i)
+        hundred.push_back(0x1000 + i);
+    hundred[0] = 0x0409;
+    hundred[99] = 0x0407;
+    std::vector<unsigned> longer(hundred);
+    longer[99] = 0x1099;
+    for (unsigned i = 100; i < 120; ++i)
+        longer.push_back(i == 110 ? 0x0407 : 0x1000 + i);
+
+    struct Case {
+        const char* what;
+        std::wstring filter;
+        std::string expected;
+    } cases[] = {
+        {"first entry 0: active, lists nothing", L"0", "0\n\n"},
+        {"100 entries, the 100th holds position 100", CommaList(hundred), "2\n0409,0407\n"},
+        {"120 entries, only the first 100 count", CommaList(longer), "1\n0409\n"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        CHECK(Joined(RunAfterInit(L"limits", file, 0x0409, c.filter, {L"count", L"list"})) == c.expected);
+    }
+}
+
+TEST_CASE("an empty list: languages of the file are still selectable by identifier, nothing falls back")
+{
+    Scratch scratch;
+    std::wstring file = WriteLanguages(scratch, L"empty-list.vr", {0x0409, 0x0407});
+    std::vector<std::string> lines = RunAfterInit(
+        L"emptylist", file, 0x0407, L"0",
+        {L"cur", L"set|0411|0", L"cur", L"sel|0", L"sel|-1", L"set|0409|1", L"cur", L"str|abc"});
+    CHECK(Joined(lines) == "0407\n0\n0407\n0\n0\n1\n0409\nabc in 0409\n");
+}
+
+TEST_CASE("more than 100 languages without a filter: 100 are listed, all are available")
+{
+    Scratch scratch;
+    std::vector<unsigned> languages;
+    for (unsigned i = 1; i <= 110; ++i)
+        languages.push_back(0x0400 + i);
+    std::wstring file = WriteLanguages(scratch, L"many.vr", languages);
+    std::vector<std::string> lines = RunAfterInit(
+        L"hundred", file, 0x0407, L"-", {L"count", L"list", L"lang|100", L"lang|1000", L"avail|0401", L"avail|046E"});
+    REQUIRE(lines.size() == 6);
+    CHECK(lines[0] == "100");
+    std::vector<unsigned> list = ParseList(lines[1]);
+    CHECK(list.size() == 100);
+    CHECK(std::set<unsigned>(list.begin(), list.end()).size() == 100);
+    for (unsigned language : list)
+        CHECK(std::find(languages.begin(), languages.end(), language) != languages.end());
+    CHECK(Joined({lines[2], lines[3], lines[4], lines[5]}) == "0000\n0000\n1\n1\n");
+}
+
+TEST_CASE("strict selection refuses a language the file lacks; otherwise the first listed one is taken")
+{
+    Scratch scratch;
+    std::wstring file = WriteLanguages(scratch, L"select.vr", {0x0409, 0x0407});
+    std::vector<std::string> lines = RunAfterInit(
+        L"select", file, 0x0411, L"-",
+        {L"cur", L"set|0407|0", L"set|0411|1", L"cur", L"set|0411|0", L"cur", L"sel|1", L"cur", L"sel|2", L"cur",
+         L"sel|-1", L"cur", L"lang|2", L"lang|-5", L"set|10407|1", L"cur"});
+    CHECK(Joined(lines) ==
+          "0409\n1\n0\n0407\n1\n0409\n1\n0407\n0\n0407\n1\n0407\n0000\n0407\n1\n0407\n");
+}
+
+TEST_CASE("before VrInit nothing can be selected and no language has a name")
+{
+    HostRun run = RunHost({L"set|0409|0", L"sel|0", L"sel|-1", L"cur", L"count", L"lang|-1", L"name|-1", L"abbr|-1",
+                           L"namenull|0|-1", L"abbrnull|0|-1"});
+    CHECK(run.exitCode == 0);
+    CHECK(Joined(run.lines) == "0\n0\n0\n0000\n0\n0000\nother Unknown language\nbuffer ???\n"
+                               "same Unknown language\nsame ???\n");
+}
+
+TEST_CASE("language names are the platform's English and abbreviated names")
+{
+    Scratch scratch;
+    const unsigned noLocale = 0x04FF;  // no locale data for this one
+    std::wstring file = WriteLanguages(scratch, L"names.vr", {0x0409, 0x0407, 0x040C, noLocale});
+    std::vector<std::string> lines = RunAfterInit(
+        L"names", file, 0x040C, L"0407,0409,040C,04FF",
+        {L"name|0", L"name|1", L"name|2", L"name|3", L"name|4", L"name|-1", L"abbr|0", L"abbr|2", L"abbr|3", L"abbr|4",
+         L"namenull|0|1", L"abbrnull|0|1", L"namenull|3|4"});
+    REQUIRE(EnglishName(noLocale).empty());
+    std::string expected = "buffer " + EnglishName(0x0407) + "\nbuffer " + EnglishName(0x0409) + "\nbuffer " +
+                           EnglishName(0x040C) + "\nother Unknown language\nother Unknown language\nbuffer " +
+                           EnglishName(0x040C) + "\nbuffer " + LocaleText(0x0407, LOCALE_SABBREVLANGNAME) +
+                           "\nbuffer " + LocaleText(0x040C, LOCALE_SABBREVLANGNAME) + "\nbuffer ???\nbuffer ???\n" +
+                           "same " + EnglishName(0x0409) + "\nsame " + LocaleText(0x0409, LOCALE_SABBREVLANGNAME) +
+                           "\nsame Unknown language\n";
+    CHECK(Joined(lines) == expected);
+    CHECK_FALSE(EnglishName(0x0407).empty());
+}
+
+TEST_CASE("every switch reads the message file again")
+{
+    Scratch scratch;
+    std::wstring file = scratch.Write(L"reload.vr", {Record(0x0409, L"abc", "first"), Record(0x0407, L"abc", "erste")});
+    std::wstring changed = scratch.Write(L"changed.vr", {Record(0x0409, L"abc", "second"), Record(0x0407, L"abc", "zweite"),
+                                                         Record(0x040C, L"abc", "deuxieme")});
+    std::vector<std::string> lines = RunAfterInit(
+        L"reload", file, 0x0409, L"-",
+        {L"str|abc", L"count", L"copy|" + changed + L"|" + file, L"str|abc", L"set|0409|1", L"str|abc", L"count",
+         L"set|040C|1", L"str|abc", L"sel|2", L"str|abc"});
+    CHECK(Joined(lines) == "first\n2\ncopied\nfirst\n1\nsecond\n3\n1\ndeuxieme\n1\nzweite\n");
+}
+
+TEST_CASE("a switch sets the C run-time locale to the language's ANSI code page")
+{
+    Scratch scratch;
+    const unsigned withoutCodePage = 0x0439;  // Hindi: Unicode only
+    std::wstring file = WriteLanguages(scratch, L"locale.vr", {0x0407, 0x0419, withoutCodePage});
+    std::string german = LocaleText(0x0407, LOCALE_IDEFAULTANSICODEPAGE);
+    std::string russian = LocaleText(0x0419, LOCALE_IDEFAULTANSICODEPAGE);
+    REQUIRE(german != russian);
+    std::vector<std::string> lines = RunAfterInit(
+        L"locale", file, 0x0407, L"-",
+        {L"locale", L"set|0419|1", L"locale", L"set|0439|1", L"cur", L"locale", L"str|abc"});
+    REQUIRE(lines.size() == 7);
+    auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    INFO("locales: " << lines[0] << ", " << lines[2] << ", " << lines[5]);
+    CHECK(endsWith(lines[0], "." + german));
+    CHECK(endsWith(lines[2], "." + russian));
+    CHECK(lines[4] == "0439");
+    if (std::atoi(LocaleText(withoutCodePage, LOCALE_IDEFAULTANSICODEPAGE).c_str()) == 0)
+        CHECK(lines[5] == lines[2]);
+    else
+        MESSAGE("the platform gives 0439 an ANSI code page here; the unchanged-locale case is not seen");
+    CHECK(lines[6] == "abc in 0439");
+}
