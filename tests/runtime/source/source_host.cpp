@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -127,9 +128,7 @@ std::wstring TempFiles()
         names.push_back(found.cFileName);
     if (search != INVALID_HANDLE_VALUE)
         FindClose(search);
-    std::qsort(names.data(), names.size(), sizeof names[0], [](const void* a, const void* b) {
-        return static_cast<const std::wstring*>(a)->compare(*static_cast<const std::wstring*>(b));
-    });
+    std::sort(names.begin(), names.end());
     std::wstring joined;
     for (const std::wstring& name : names)
         joined += (joined.empty() ? L"" : L",") + name;
