@@ -1,0 +1,378 @@
+// String-resource redirection seen from a host: the slot through which its code calls
+// LoadStringW is found in that code, or named, and loaded strings arrive translated. Each
+// scenario runs in a process of its own, since VrInit acts once per process.
+#include <doctest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <initializer_list>
+#include <string>
+
+#include "runtime/init_scenarios.h"
+#include "vrRTLu.h"
+
+using namespace scenario;
+
+// The import slots of this program, by their linker names.
+extern void* LoadStringImportSlot __asm__("__imp__LoadStringW@16");
+extern void* GetModuleHandleImportSlot __asm__("__imp__GetModuleHandleW@4");
+
+namespace {
+
+using Loader = int(WINAPI*)(HINSTANCE, UINT, LPWSTR, int);
+
+enum StringId : UINT {
+    OpenFileId = 101, OpenFileMarked = 102, Copyright = 103, SmallCopyright = 104, Save = 105,
+    Cancel = 106, Help = 107, OpenFileAndMore = 108, MarkerOnly = 109, Missing = 999
+};
+
+const unsigned short German = 0x0407, French = 0x040C;
+
+// The host's own code: GetModuleHandleW and LoadStringW both called through their import slots
+// (FF 15), GetModuleHandleW's first, so that the scan passes over a slot of another function.
+__attribute__((noinline)) int LoadHostString(UINT id, wchar_t* buffer, int length)
+{
+    return LoadStringW(GetModuleHandleW(nullptr), id, buffer, length);
+}
+
+// LoadStringW's address as this program imports it, read from its import slot before any VrInit:
+// afterwards the slot, and so &LoadStringW, may hold the translating loader. Volatile, since the
+// compiler takes import slots for constants and would read the slot again at every use.
+void* volatile loadStringAddress = LoadStringImportSlot;
+void* ImportedLoadStringW() { return loadStringAddress; }
+
+int countedLoads = 0;
+int WINAPI CountingLoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int length)
+{
+    ++countedLoads;
+    return LoadStringW(instance, id, buffer, length);
+}
+
+std::wstring LoadThrough(void* slot, UINT id, int length = 100)
+{
+    wchar_t buffer[100] = {};
+    Loader loader = *static_cast<Loader*>(slot);
+    int got = loader(GetModuleHandleW(nullptr), id, buffer, length);
+    return std::wstring(buffer, got > 0 ? got : 0);
+}
+
+std::wstring LoadFromHost(UINT id, int length = 100)
+{
+    wchar_t buffer[100] = {};
+    int got = LoadHostString(id, buffer, length);
+    return std::wstring(buffer, got > 0 ? got : 0);
+}
+
+const std::vector<vr::MessageRecord>& Records()
+{
+    static const std::vector<vr::MessageRecord> records = {
+        {German, u"Open file", u"Datei \u00F6ffnen"},
+        {French, u"Open file", u"Ouvrir un fichier"},
+        {German, u"Copyright (C) 2024 Example", u"Urheberrecht"},
+        {German, u"(c) Example", u"Beispiel"},
+        {German, u"Save", u"Speichern unter neuem Namen"},
+        {German, u"Cancel", u""},
+    };
+    return records;
+}
+
+// Starts the library with German current and the given redirection arguments; the message
+// file and its stored language go when the child ends.
+int Start(const void* codeAddress, void* slotAddress, unsigned options = IgnoreStoredLanguage)
+{
+    static ScratchFile file(TempDirectory() + Unique(L"redirect.vr"), MessageFile(Records()));
+    return VrInit(file.path.c_str(), nullptr, German, nullptr, options, codeAddress, slotAddress);
+}
+
+// Committed pages filled with NOPs, which form no pattern; freed when the scenario ends.
+struct Pages {
+    uint8_t* base;
+    explicit Pages(size_t count, DWORD protection = PAGE_EXECUTE_READWRITE)
+        : base(static_cast<uint8_t*>(VirtualAlloc(nullptr, count * 4096, MEM_COMMIT | MEM_RESERVE, protection)))
+    {
+        if (base && protection != PAGE_NOACCESS && protection != PAGE_READONLY)
+            std::memset(base, 0x90, count * 4096);
+    }
+    ~Pages() { VirtualFree(base, 0, MEM_RELEASE); }
+};
+
+void Put(uint8_t* at, std::initializer_list<uint8_t> bytes) { std::memcpy(at, bytes.begin(), bytes.size()); }
+
+void PutAddress(uint8_t* at, const void* address)
+{
+    uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address));
+    std::memcpy(at, &value, sizeof value);
+}
+
+void* SlotValue(const void* slot)
+{
+    uint32_t value;
+    std::memcpy(&value, slot, sizeof value);
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(value));
+}
+
+DWORD Protection(const void* address)
+{
+    MEMORY_BASIC_INFORMATION region{};
+    VirtualQuery(address, &region, sizeof region);
+    return region.Protect;
+}
+
+uint8_t Hex(const std::wstring& text, size_t at) { return static_cast<uint8_t>(std::wcstoul(text.substr(at, 2).c_str(), nullptr, 16)); }
+
+} // namespace
+
+TEST_CASE("child: the code scan redirects the import slot the host's code calls through" * doctest::skip())
+{
+    void* original = LoadStringImportSlot;
+    void* otherSlot = GetModuleHandleImportSlot;
+    REQUIRE(original == ImportedLoadStringW());
+    CHECK(Start(reinterpret_cast<const void*>(&LoadHostString), nullptr) != 0);
+    CHECK(LoadStringImportSlot != original);
+    CHECK(GetModuleHandleImportSlot == otherSlot);
+    CHECK(LoadFromHost(OpenFileId) == L"Datei \u00F6ffnen");
+    CHECK(VrSetCurrentLang(French, 1) == 1);
+    CHECK(LoadFromHost(OpenFileId) == L"Ouvrir un fichier");
+}
+
+TEST_CASE("child: the code scan follows one import jump at the start" * doctest::skip())
+{
+    Pages pages(3);
+    uint8_t* stub = pages.base;
+    uint8_t* pointer = pages.base + 0x100;
+    uint8_t* code = pages.base + 0x200;
+    uint8_t* slot = pages.base + 0x2000;
+    uint8_t* stubSlot = pages.base + 0x2004;
+    Put(stub, {0xFF, 0x25}), PutAddress(stub + 2, pointer);
+    Put(stub + 6, {0xFF, 0x15}), PutAddress(stub + 8, stubSlot);  // behind the jump: never scanned
+    PutAddress(pointer, code);
+    Put(code, {0xFF, 0x15}), PutAddress(code + 2, slot);
+    PutAddress(slot, ImportedLoadStringW());
+    PutAddress(stubSlot, ImportedLoadStringW());
+
+    Start(stub, nullptr);
+    CHECK(SlotValue(slot) != ImportedLoadStringW());
+    CHECK(SlotValue(stubSlot) == ImportedLoadStringW());
+    CHECK(LoadThrough(slot, OpenFileId) == L"Datei \u00F6ffnen");
+}
+
+// Parameter: the opcode bytes in hexadecimal, @, the offset in the code, :, 1 when the slot
+// they name must be redirected. E8 is a relative call to a jump stub (FF 25) through the slot.
+TEST_CASE("child: the code scan recognises exactly its patterns within its window" * doctest::skip())
+{
+    const std::wstring parameter = Parameter();
+    const size_t at = parameter.find(L'@'), colon = parameter.find(L':');
+    const std::wstring opcode = parameter.substr(0, at);
+    const size_t offset = std::wcstoul(parameter.substr(at + 1, colon - at - 1).c_str(), nullptr, 10);
+    const bool expected = parameter.substr(colon + 1) == L"1";
+    Pages pages(3);
+    uint8_t* code = pages.base;
+    uint8_t* stub = pages.base + 0xE00;
+    uint8_t* slot = pages.base + 0x2010;
+    PutAddress(slot, ImportedLoadStringW());
+    Put(stub, {0xFF, 0x25}), PutAddress(stub + 2, slot);
+    uint8_t* operand = code + offset + opcode.size() / 2;
+    for (size_t i = 0; i < opcode.size(); i += 2)
+        code[offset + i / 2] = Hex(opcode, i);
+    if (opcode == L"E8")
+        PutAddress(operand, reinterpret_cast<void*>(stub - (operand + 4)));
+    else
+        PutAddress(operand, slot);
+
+    Start(code, nullptr);
+    CAPTURE(parameter);
+    CHECK((SlotValue(slot) != ImportedLoadStringW()) == expected);
+    CHECK(LoadThrough(slot, OpenFileId) == (expected ? L"Datei \u00F6ffnen" : L"Open file"));
+}
+
+// Page 0 holds the code, page 1 is read-write, page 2 inaccessible, page 3 a guard page. The
+// candidates in order: a low address, an inaccessible one, a guard page, a slot whose last bytes
+// lie in the inaccessible page, and a slot straddling the code page and page 1, which is the one.
+TEST_CASE("child: the code scan passes over candidates it cannot read" * doctest::skip())
+{
+    uint8_t* base = static_cast<uint8_t*>(VirtualAlloc(nullptr, 4 * 4096, MEM_RESERVE, PAGE_NOACCESS));
+    REQUIRE(base);
+    VirtualAlloc(base, 4096, MEM_COMMIT, PAGE_EXECUTE_READWRITE);
+    VirtualAlloc(base + 4096, 4096, MEM_COMMIT, PAGE_READWRITE);
+    VirtualAlloc(base + 2 * 4096, 4096, MEM_COMMIT, PAGE_NOACCESS);
+    VirtualAlloc(base + 3 * 4096, 4096, MEM_COMMIT, PAGE_READWRITE | PAGE_GUARD);
+    std::memset(base, 0x90, 4096);
+    uint8_t* straddling = base + 4096 - 2;
+    uint8_t* cutShort = base + 2 * 4096 - 2;
+    const void* candidates[] = {reinterpret_cast<void*>(0x10), base + 2 * 4096 + 16, base + 3 * 4096 + 16,
+                                cutShort, straddling};
+    for (size_t i = 0; i < 5; ++i)
+        Put(base + 6 * i, {0xFF, 0x15}), PutAddress(base + 6 * i + 2, candidates[i]);
+    PutAddress(straddling, ImportedLoadStringW());
+    Put(cutShort, {0x00, 0x00});
+
+    Start(base, nullptr);
+    CHECK(SlotValue(straddling) != ImportedLoadStringW());
+    CHECK(LoadThrough(straddling, OpenFileId) == L"Datei \u00F6ffnen");
+    CHECK(Protection(base) == PAGE_EXECUTE_READWRITE);
+    CHECK(Protection(base + 4096) == PAGE_READWRITE);
+    CHECK(Protection(base + 3 * 4096) == (PAGE_READWRITE | PAGE_GUARD));
+    VirtualFree(base, 0, MEM_RELEASE);
+}
+
+// Code in the last bytes of a committed page, the next page only reserved: the window ends
+// where readable memory ends, and a pattern whose operand would run past it is not read.
+TEST_CASE("child: the code scan stops where readable memory ends" * doctest::skip())
+{
+    uint8_t* base = static_cast<uint8_t*>(VirtualAlloc(nullptr, 2 * 4096, MEM_RESERVE, PAGE_NOACCESS));
+    REQUIRE(base);
+    VirtualAlloc(base, 4096, MEM_COMMIT, PAGE_EXECUTE_READWRITE);
+    std::memset(base, 0x90, 4096);
+    uint8_t* slot = base + 16;
+    uint8_t* code = base + 4096 - 9;
+    PutAddress(slot, ImportedLoadStringW());
+    Put(code, {0xFF, 0x15}), PutAddress(code + 2, slot);
+    Put(code + 6, {0x90, 0xFF, 0x15});  // its operand would lie in the reserved page
+
+    Start(code, nullptr);
+    CHECK(SlotValue(slot) != ImportedLoadStringW());
+    VirtualFree(base, 0, MEM_RELEASE);
+}
+
+TEST_CASE("child: a slot named by the host is redirected" * doctest::skip())
+{
+    Start(nullptr, &LoadStringImportSlot);
+    CHECK(LoadStringImportSlot != ImportedLoadStringW());
+    CHECK(LoadFromHost(OpenFileId) == L"Datei \u00F6ffnen");
+    CHECK(LoadFromHost(Help) == L"Help");
+}
+
+// Both slots hold TranslatingLoadString afterwards and both call what the named slot held:
+// the counting loader, whose read-only page gets its protection back.
+TEST_CASE("child: a code address and a slot address together" * doctest::skip())
+{
+    Pages code(1);
+    Pages named(1, PAGE_READWRITE);
+    uint8_t* slot = code.base + 0x800;
+    PutAddress(slot, ImportedLoadStringW());
+    Put(code.base, {0x8B, 0x35}), PutAddress(code.base + 2, slot);
+    PutAddress(named.base, reinterpret_cast<void*>(&CountingLoadString));
+    DWORD old;
+    VirtualProtect(named.base, 4096, PAGE_READONLY, &old);
+
+    Start(code.base, named.base);
+    CHECK(SlotValue(slot) != ImportedLoadStringW());
+    CHECK(SlotValue(named.base) == SlotValue(slot));
+    CHECK(Protection(named.base) == PAGE_READONLY);
+    CHECK(LoadThrough(slot, OpenFileId) == L"Datei \u00F6ffnen");
+    CHECK(countedLoads == 1);
+    CHECK(LoadThrough(named.base, Save, 100) == L"Speichern unter neuem Namen");
+    CHECK(countedLoads == 2);
+}
+
+// The scan redirects the import slot, which the host names as well: the slot is left as the
+// scan made it, and loading still ends in LoadStringW instead of calling itself.
+TEST_CASE("child: a slot that holds the translating loader already is left alone" * doctest::skip())
+{
+    Start(reinterpret_cast<const void*>(&LoadHostString), &LoadStringImportSlot);
+    CHECK(LoadStringImportSlot != ImportedLoadStringW());
+    CHECK(LoadFromHost(OpenFileId) == L"Datei \u00F6ffnen");
+}
+
+// A read-only view of a file mapping cannot be made writable: its slot stays as it is, and the
+// loader the code scan displaced stays the one called.
+TEST_CASE("child: a slot that cannot be made writable is not written" * doctest::skip())
+{
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, nullptr);
+    uint8_t* writable = static_cast<uint8_t*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 4096));
+    PutAddress(writable, reinterpret_cast<void*>(&CountingLoadString));
+    HANDLE readOnly = nullptr;
+    DuplicateHandle(GetCurrentProcess(), mapping, GetCurrentProcess(), &readOnly, FILE_MAP_READ, FALSE, 0);
+    uint8_t* view = static_cast<uint8_t*>(MapViewOfFile(readOnly, FILE_MAP_READ, 0, 0, 4096));
+    REQUIRE(view);
+    DWORD old;
+    INFO("VirtualProtect of the read-only view: " << VirtualProtect(view, 4, PAGE_READWRITE, &old));
+    VirtualProtect(view, 4, PAGE_READONLY, &old);
+
+    Start(reinterpret_cast<const void*>(&LoadHostString), view);
+    CHECK(SlotValue(view) == reinterpret_cast<void*>(&CountingLoadString));
+    CHECK(LoadFromHost(OpenFileId) == L"Datei \u00F6ffnen");
+    CHECK(countedLoads == 0);
+}
+
+TEST_CASE("child: NoStringRedirect leaves the slots alone" * doctest::skip())
+{
+    Start(reinterpret_cast<const void*>(&LoadHostString), &LoadStringImportSlot,
+          NoStringRedirect | IgnoreStoredLanguage);
+    CHECK(LoadStringImportSlot == ImportedLoadStringW());
+    CHECK(LoadFromHost(OpenFileId) == L"Open file");
+}
+
+TEST_CASE("child: no code address and no slot address redirect nothing" * doctest::skip())
+{
+    Start(nullptr, nullptr);
+    CHECK(LoadStringImportSlot == ImportedLoadStringW());
+    CHECK(VrGetStr(L"Open file") == std::wstring(L"Datei \u00F6ffnen"));
+}
+
+TEST_CASE("child: strings loaded through the redirected slot keep LoadStringW's contract" * doctest::skip())
+{
+    Start(reinterpret_cast<const void*>(&LoadHostString), nullptr);
+    struct Case {
+        UINT id;
+        int bufferLength;
+        const wchar_t* expected;
+        int result;
+    };
+    const Case cases[] = {
+        {OpenFileId, 100, L"Datei \u00F6ffnen", 12},
+        {OpenFileMarked, 100, L"Open file", 9},                    // marker dropped, not looked up
+        {MarkerOnly, 100, L"", 0},
+        {Copyright, 100, L"Copyright (C) 2024 Example", 26},      // never translated
+        {SmallCopyright, 100, L"(c) Example", 11},
+        {Save, 8, L"Speiche", 7},                                   // translation cut to the buffer
+        {Cancel, 100, L"", 0},                                      // empty translation
+        {Help, 100, L"Help", 4},                                    // no translation
+        {OpenFileAndMore, 10, L"Datei \u00F6ff", 9},               // the cut resource text is looked up
+        {OpenFileAndMore, 100, L"Open file and more", 18},
+        {Missing, 100, L"", 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.id);
+        CAPTURE(c.bufferLength);
+        wchar_t buffer[100];
+        std::wmemset(buffer, L'#', 100);
+        int result = LoadHostString(c.id, buffer, c.bufferLength);
+        CHECK(result == c.result);
+        if (c.id != Missing)
+            CHECK(std::wstring(buffer) == c.expected);
+    }
+
+    // Buffer length 0: a read-only pointer to the resource text arrives, untranslated.
+    const wchar_t* text = nullptr;
+    CHECK(LoadHostString(OpenFileId, reinterpret_cast<wchar_t*>(&text), 0) == 9);
+    REQUIRE(text != nullptr);
+    CHECK(std::wstring(text, 9) == L"Open file");
+}
+
+TEST_CASE("string-resource redirection, one host process per VrInit")
+{
+    for (const char* name : {
+             "child: the code scan redirects the import slot the host's code calls through",
+             "child: the code scan follows one import jump at the start",
+             "child: the code scan passes over candidates it cannot read",
+             "child: the code scan stops where readable memory ends",
+             "child: a slot named by the host is redirected",
+             "child: a code address and a slot address together",
+             "child: a slot that holds the translating loader already is left alone",
+             "child: a slot that cannot be made writable is not written",
+             "child: NoStringRedirect leaves the slots alone",
+             "child: no code address and no slot address redirect nothing",
+             "child: strings loaded through the redirected slot keep LoadStringW's contract"})
+        Check(name);
+}
+
+TEST_CASE("the code scan's patterns and window")
+{
+    for (const wchar_t* parameter : {L"FF15@0:1", L"8B0D@0:1", L"8B15@0:1", L"8B1D@0:1", L"8B2D@0:1",
+                                     L"8B35@0:1", L"8B3D@0:1", L"8B05@0:0", L"8B25@0:0", L"A1@0:0",
+                                     L"E8@0:0", L"FF25@7:0", L"FF15@3999:1", L"FF15@4000:0", L"8B0D@1234:1"})
+        Check("child: the code scan recognises exactly its patterns within its window", {parameter});
+}
