@@ -2,7 +2,7 @@
 # process, so each option set gets a program of its own.
 set(VR_UI_TEST_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(vr_ui_test_support STATIC ${VR_UI_TEST_DIR}/ui_support.cpp)
-target_link_libraries(vr_ui_test_support PUBLIC vrRTLu_host)
+target_link_libraries(vr_ui_test_support PUBLIC vrRTLu_host vr_test_main)
 
 function(vr_add_ui_test name)
   list(TRANSFORM ARGN PREPEND ${VR_UI_TEST_DIR}/ OUTPUT_VARIABLE sources)
@@ -12,3 +12,8 @@ function(vr_add_ui_test name)
 endfunction()
 
 vr_add_ui_test(ui_dialog_test dialog_test.cpp)
+vr_add_ui_test(ui_menu_test menu_test.cpp)
+vr_add_ui_test(ui_mark_test mark_test.cpp)
+vr_add_ui_test(ui_hook_test hook_test.cpp)
+vr_add_ui_test(ui_no_hook_test no_hook_test.cpp)
+vr_add_ui_test(ui_wine_programs_test wine_programs_test.cpp)

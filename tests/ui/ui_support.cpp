@@ -63,6 +63,8 @@ static void ForgetStoredLanguage(const std::wstring& valueName)
     RegCloseKey(key);
 }
 
+std::string Printable(const std::wstring& text) { return Utf8(text); }
+
 int StartLibrary(const std::vector<Translation>& translations, unsigned options)
 {
     std::wstring text = L"// user-interface test messages\r\n";

@@ -3,6 +3,7 @@
 // readers of what windows and menus really hold.
 #pragma once
 
+#include <doctest.h>
 #include <windows.h>
 
 #include <string>
@@ -57,4 +58,14 @@ HWND CreatePlainWindow(const wchar_t* text);
 // Delivers the messages waiting for this thread.
 void PumpMessages();
 
+// UTF-8 form of a text, for the reports of failed checks.
+std::string Printable(const std::wstring& text);
+
 } // namespace uitest
+
+// Failed checks on texts print the texts themselves.
+namespace doctest {
+template <> struct StringMaker<std::wstring> {
+    static String convert(const std::wstring& text) { return ("\"" + uitest::Printable(text) + "\"").c_str(); }
+};
+} // namespace doctest
