@@ -49,8 +49,10 @@ bool Exists(const std::wstring& path) { return _waccess(path.c_str(), 0) == 0; }
 TEST_CASE("an embedded message file is read from a temporary copy that the unload deletes")
 {
     IsolatedRegistry registry(L"embedded");
+    Scratch temp;
     HostRun run = RunHost({registry.IsolateCommand(), L"temps", InitCommand(L"#1", 0x0407, L"-", NoHookNoRedirect),
-                           L"cur", L"str|abc", L"temps", L"unload", L"temps"});
+                           L"cur", L"str|abc", L"temps", L"unload", L"temps"},
+                          temp.AsTempDirectory());
     CHECK(run.exitCode == 0);
     REQUIRE(run.lines.size() == 8);
     CHECK(run.lines[0] == "isolated");
@@ -58,6 +60,7 @@ TEST_CASE("an embedded message file is read from a temporary copy that the unloa
     CHECK(run.lines[4] == "uvw eingebettet");
     std::set<std::string> before = TempNames(run.lines[1]);
     std::set<std::string> added = Added(before, TempNames(run.lines[5]));
+    CHECK(TempNames(run.lines[1]).empty());
     CHECK(added.size() == 1);
     for (const std::string& name : added) {
         INFO("temporary copy: " << name);
@@ -76,9 +79,11 @@ TEST_CASE("an embedded message file that cannot be had leaves no file behind")
     for (const wchar_t* resource : resources) {
         CAPTURE(Utf8(resource));
         IsolatedRegistry registry(L"noresource");
+        Scratch temp;
         REQUIRE_FALSE(Exists(L"source_host.vr"));
         HostRun run = RunHost({registry.IsolateCommand(), L"temps", InitCommand(resource, 0x0407, L"-", NoHookNoRedirect),
-                               L"count", L"cur", L"temps", L"unload", L"temps"});
+                               L"count", L"cur", L"temps", L"unload", L"temps"},
+                              temp.AsTempDirectory());
         CHECK(run.exitCode == 0);
         REQUIRE(run.lines.size() == 8);
         CHECK(run.lines[3] == "0");

@@ -147,17 +147,24 @@ Scratch::Scratch()
     CreateDirectoryW(directory.c_str(), nullptr);
 }
 
+// Also whatever a host left in the directory when it served as the host's temporary directory.
 Scratch::~Scratch()
 {
-    for (const std::wstring& file : files)
-        DeleteFileW(file.c_str());
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((directory + L"*").c_str(), &found);
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found))
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            DeleteFileW((directory + found.cFileName).c_str());
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
     RemoveDirectoryW(directory.c_str());
 }
 
-std::wstring Scratch::PathOf(const std::wstring& name)
+std::wstring Scratch::PathOf(const std::wstring& name) { return directory + name; }
+
+std::vector<std::wstring> Scratch::AsTempDirectory() const
 {
-    files.push_back(directory + name);
-    return directory + name;
+    return {L"TMP=" + directory, L"TEMP=" + directory};
 }
 
 std::wstring Scratch::Write(const std::wstring& name, const std::vector<std::string>& lines)

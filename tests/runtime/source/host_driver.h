@@ -33,12 +33,14 @@ std::string Record(unsigned language, const std::wstring& source, const std::str
 // Files of one test in a directory of its own under the temporary directory; all deleted,
 // directory included, when it goes.
 struct Scratch {
-    std::wstring directory;
-    std::vector<std::wstring> files;
+    std::wstring directory;  // ends with a backslash
     Scratch();
     ~Scratch();
     std::wstring Write(const std::wstring& name, const std::vector<std::string>& lines);
     std::wstring PathOf(const std::wstring& name);
+    // The environment that makes the directory a host's temporary directory, so that nothing
+    // another process puts into the shared one is seen.
+    std::vector<std::wstring> AsTempDirectory() const;
 };
 
 // A key that stands in for HKEY_CURRENT_USER in a host given "isolate|<Subkey()>"; deleted
