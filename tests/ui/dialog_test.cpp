@@ -186,7 +186,8 @@ TEST_CASE("a text longer than 9999 characters is not cut short; one of 9999 goes
         std::wstring text(length, L'x');
         HWND plain = CreatePlainWindow(text.c_str());
         VrSetupDlg(plain);
-        CHECK(TextOf(plain) == text);
+        CHECK(GetWindowTextLengthW(plain) == length);
+        CHECK((TextOf(plain) == text));  // not decomposed: the texts are too long to print
         DestroyWindow(plain);
     }
 }
