@@ -90,10 +90,23 @@ TEST_CASE("RC4: keystreams of RFC 6229")
         std::vector<uint8_t> skipped(c.offset);
         Rc4Apply(rc4, skipped.data(), skipped.size());
         uint8_t stream[16] = {};
-        Rc4Apply(rc4, stream, 8);  // two calls: the indices carry over
-        Rc4Apply(rc4, stream + 8, 8);
+        Rc4Apply(rc4, stream, 3);  // calls of odd lengths: the indices carry over
+        Rc4Apply(rc4, stream + 3, 13);
         CHECK(Hex(stream, 16) == c.stream);
     }
+}
+
+TEST_CASE("RC4: one run or many short ones give the same keystream")
+{
+    const uint8_t key[16] = {9, 8, 7};
+    std::vector<uint8_t> whole(1000), pieces(1000);
+    Rc4State rc4;
+    Rc4Schedule(rc4, key, 16);
+    Rc4Apply(rc4, whole.data(), whole.size());
+    Rc4Schedule(rc4, key, 16);
+    for (std::size_t at = 0, step = 1; at < pieces.size(); at += step, step = step % 7 + 1)
+        Rc4Apply(rc4, pieces.data() + at, std::min(step, pieces.size() - at));
+    CHECK(Hex(whole.data(), whole.size()) == Hex(pieces.data(), pieces.size()));
 }
 
 TEST_CASE("deciphering leaves a wiped cipher state")
