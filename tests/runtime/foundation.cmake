@@ -1,1 +1,11 @@
+# The library's frame as a host meets it: exports, resources, both ways of loading it.
 vr_add_host_test(exports_test runtime/exports_test.cpp)
+vr_add_host_test(export_table_test runtime/export_table_test.cpp)
+vr_add_host_test(resource_test runtime/resource_test.cpp)
+target_link_libraries(resource_test PRIVATE version gdi32)
+
+# Loads the library itself with LoadLibraryW, so it must not import it: no import library.
+add_executable(unload_test runtime/unload_test.cpp)
+target_link_libraries(unload_test PRIVATE vr_test_main)
+add_dependencies(unload_test vrRTLu)
+add_test(NAME unload_test COMMAND unload_test WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -16,6 +16,8 @@ int main()
         if (*c != L'\r')
             std::putchar(*c < 0x80 ? static_cast<char>(*c) : '?');
     std::printf("\nVrDebug result: 0x%X, UTF-8 message file: %d\n", version, isUtf8);
-    std::printf("Key of \"abc\": 0x%016llX\n", VrGetStringKey(L"abc"));
+    const unsigned long long key = VrGetStringKey(L"abc");
+    std::printf("Key of \"abc\": 0x%08X%08X\n", static_cast<unsigned>(key >> 32),
+                static_cast<unsigned>(key));
     return 0;
 }

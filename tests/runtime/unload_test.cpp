@@ -1,0 +1,80 @@
+// A host that does not link the library: it loads vrRTLu.dll with LoadLibraryW, finds every
+// export by its decorated name, calls a few, and unloads it again without ever calling VrInit.
+#include <doctest.h>
+#include <windows.h>
+
+#include <cwchar>
+#include <string>
+
+namespace {
+
+const char* const ExportNames[] = {
+    "_VrDebug@8",           "_VrGetCurrentLang@0",  "_VrGetFirstMessage@0", "_VrGetLang@4",
+    "_VrGetLangCount@0",    "_VrGetLangName@8",     "_VrGetLangNameAbbr@8", "_VrGetMessageCount@0",
+    "_VrGetNextMessage@12", "_VrGetStr@4",          "_VrGetStringKey@4",    "_VrIsLangAvailable@4",
+    "_VrOnLangSelCmdRange@4", "_VrSetCurrentLang@8", "_VrSetupDlg@4",       "_VrSetupMenu@4",
+    "_VrSetupMenuForce@4",  "_VrUpdateWndMenu@4",   "__VrInit@28",
+};
+
+using DebugFunction = int(__stdcall*)(wchar_t*, int*);
+using GetStrFunction = const wchar_t*(__stdcall*)(const wchar_t*);
+using GetStringKeyFunction = unsigned long long(__stdcall*)(const wchar_t*);
+using CountFunction = int(__stdcall*)();
+
+const void* Address(HMODULE module, const char* name)
+{
+    return reinterpret_cast<const void*>(GetProcAddress(module, name));
+}
+
+template <class Function>
+Function Resolve(HMODULE module, const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+void CallSome(HMODULE module)
+{
+    const auto debug = Resolve<DebugFunction>(module, "_VrDebug@8");
+    const auto getStr = Resolve<GetStrFunction>(module, "_VrGetStr@4");
+    const auto getKey = Resolve<GetStringKeyFunction>(module, "_VrGetStringKey@4");
+    const auto count = Resolve<CountFunction>(module, "_VrGetMessageCount@0");
+    REQUIRE((debug && getStr && getKey && count));
+    wchar_t report[141];
+    CHECK(debug(report, nullptr) == 0x410);
+    CHECK(std::wcslen(report) == 126);
+    const wchar_t* text = L"abc";
+    CHECK(getStr(text) == text);
+    CHECK(getKey(text) == 0x00000003352441C2ull);
+    CHECK(count() == 0);
+}
+
+} // namespace
+
+TEST_CASE("loaded by name, every export found by its decorated name, unloaded without VrInit")
+{
+    REQUIRE(GetModuleHandleW(L"vrRTLu.dll") == nullptr); // this host does not import it
+    const HMODULE module = LoadLibraryW(L"vrRTLu.dll");
+    REQUIRE(module != nullptr);
+    for (const char* name : ExportNames) {
+        CAPTURE(name);
+        CHECK(Address(module, name) != nullptr);
+    }
+    // The undecorated names are not exported.
+    CHECK(Address(module, "VrGetStr") == nullptr);
+    CHECK(Address(module, "VrGetStr@4") == nullptr);
+    CallSome(module);
+
+    CHECK(FreeLibrary(module) != 0);
+    CHECK(GetModuleHandleW(L"vrRTLu.dll") == nullptr);
+}
+
+TEST_CASE("loaded and unloaded again: the library starts afresh")
+{
+    for (int round = 0; round < 2; ++round) {
+        CAPTURE(round);
+        const HMODULE module = LoadLibraryW(L"vrRTLu.dll");
+        REQUIRE(module != nullptr);
+        CallSome(module);
+        CHECK(FreeLibrary(module) != 0);
+    }
+}
