@@ -50,11 +50,11 @@ static std::u16string UiText(std::mt19937& random, const std::vector<std::u16str
     return text;
 }
 
-static std::vector<MessageRecord> BenchRecords()
+static std::vector<MessageRecord> BenchRecords(int messageCount)
 {
     std::mt19937 random(42);
     std::vector<std::u16string> sources;
-    for (int n = 0; n < MessageCount; ++n)
+    for (int n = 0; n < messageCount; ++n)
     {
         std::string number = std::to_string(n);
         sources.push_back(UiText(random, Vocabularies[0]) + u" #" + std::u16string(number.begin(), number.end()));
@@ -141,9 +141,7 @@ struct LoadRun {
 int main(int argc, char** argv)
 {
     bool smoke = argc > 1 && std::string(argv[1]) == "--smoke";
-    std::vector<MessageRecord> records = BenchRecords();
-    if (smoke)
-        records.resize(1000);
+    std::vector<MessageRecord> records = BenchRecords(smoke ? 100 : MessageCount);
     std::string utf8 = WriteMessageFile(records, TextEncoding::Utf8).value();
     std::string utf16 = WriteMessageFile(records, TextEncoding::Utf16LE).value();
     std::wstring plainPath = WriteTemp(utf8, L"vr_load_bench_plain.vr");
