@@ -203,6 +203,14 @@ TEST_CASE("after VrInit a menu seen before is passed over and the messages can b
     CHECK(VrGetMessageCount() == 1);
     CHECK(std::wstring(VrGetStr(L"&Open")) == L"&\u00D6ffnen");
 
+    wchar_t report[141];
+    int utf8 = 7;
+    CHECK(VrDebug(report, &utf8) == 0x410);
+    CHECK(utf8 == 1);
+    CHECK(Narrow(report) ==
+          "VERBAR RUNTIME\r\nInternal version: 410\r\nRuntime type: UNICODE\r\nMsgFile type: UTF8\r\n"
+          "Message count: 1\r\nLang count: 1\r\nCur Lang: 407");
+
     MessagePosition position = VrGetFirstMessage();
     CHECK(position == -1);
     unsigned long long key = 0;
