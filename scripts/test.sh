@@ -12,7 +12,7 @@ cmake --build build/native -j "$jobs"
 (cd build/native && ctest --output-on-failure -j "$jobs")
 
 cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+      -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake" >/dev/null
 cmake --build build/win32 -j "$jobs"
 source scripts/wine-env.sh
 cd build/win32 && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs"

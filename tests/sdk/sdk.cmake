@@ -12,10 +12,11 @@ add_test(NAME vrprobe COMMAND vrprobe WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set_tests_properties(vrprobe PROPERTIES PASS_REGULAR_EXPRESSION "Key of \"abc\": 0x00000003352441C2")
 
 # A MinGW host in a project of its own, built against the SDK folder with find_package.
+get_filename_component(VR_TOOLCHAIN_FILE ${CMAKE_TOOLCHAIN_FILE} ABSOLUTE BASE_DIR ${CMAKE_BINARY_DIR})
 add_test(NAME sdk_mingw_host
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/sdk/mingw_host
           -DBINARY=${CMAKE_CURRENT_BINARY_DIR}/sdk_mingw_host -DSDK=${VR_SDK_DIR}
-          -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE} -DGENERATOR=${CMAKE_GENERATOR}
+          -DTOOLCHAIN=${VR_TOOLCHAIN_FILE} -DGENERATOR=${CMAKE_GENERATOR}
           "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/sdk/mingw_host/run_host.cmake)
 
