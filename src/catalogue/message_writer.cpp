@@ -4,6 +4,7 @@
 
 #include "catalogue/md5.h"
 #include "catalogue/rc4.h"
+#include "catalogue/utf8.h"
 
 namespace vr {
 
@@ -56,35 +57,6 @@ std::optional<std::u16string> RecordLine(const CrcTable& table, const MessageRec
         return std::nullopt;
     line += u'"';
     return line;
-}
-
-// A lone surrogate has no UTF-8 form: false.
-static bool AppendUtf8(std::string& out, const std::u16string& text)
-{
-    for (std::size_t n = 0; n < text.size(); ++n) {
-        uint32_t c = text[n];
-        if (c >= 0xD800 && c < 0xE000) {
-            if (c >= 0xDC00 || n + 1 == text.size() || text[n + 1] < 0xDC00 || text[n + 1] >= 0xE000)
-                return false;
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++n] - 0xDC00);
-        }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return true;
 }
 
 static void AppendUtf16LE(std::string& out, const std::u16string& text)

@@ -1,0 +1,11 @@
+// UTF-16 to UTF-8, for writing message files and for handing paths to the native C library.
+#pragma once
+
+#include <string>
+
+namespace vr {
+
+// Appends text as UTF-8. A lone surrogate has no UTF-8 form: false, with out partly extended.
+bool AppendUtf8(std::string& out, std::u16string_view text);
+
+} // namespace vr
