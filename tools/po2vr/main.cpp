@@ -80,12 +80,17 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& why)
     return true;
 }
 
+// The library turns a pass phrase into bytes under the C run-time locale of the moment, which
+// follows the language a user picks; only ASCII gives the same key under every locale.
 bool ReadPassPhrase(const std::string& path, std::u16string& passPhrase)
 {
     std::string text;
     if (!ReadWhole(path, text))
         return false;
     text = text.substr(0, text.find_first_of("\r\n"));
+    for (unsigned char c : text)
+        if (c < 0x20 || c > 0x7E)
+            return false;
     return vr::po::Utf8ToUtf16String(text, passPhrase) && passPhrase.size() <= 259;
 }
 
@@ -121,7 +126,8 @@ int main(int argc, char** argv)
     if (!options.passPhraseFile.empty()) {
         std::u16string passPhrase;
         if (!ReadPassPhrase(options.passPhraseFile, passPhrase))
-            return Fail("cannot read a pass phrase of at most 259 characters from " + options.passPhraseFile);
+            return Fail("cannot read a pass phrase of at most 259 printable ASCII characters from " +
+                        options.passPhraseFile);
         *bytes = vr::EncipherMessageFile(std::move(*bytes), passPhrase);
     }
     std::ofstream out(options.output, std::ios::binary);
