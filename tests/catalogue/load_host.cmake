@@ -1,7 +1,5 @@
 # A host process loading a message file through the DLL, once per form of file.
 foreach(form 1 2 3)
-  vr_add_host_test(load_host_test_${form} catalogue/load_host_test.cpp
-                   ${PROJECT_SOURCE_DIR}/src/runtime/catalogue_platform.cpp)
+  vr_add_host_test(load_host_test_${form} catalogue/load_host_test.cpp)
   target_compile_definitions(load_host_test_${form} PRIVATE LOAD_FORM=${form})
-  target_link_libraries(load_host_test_${form} PRIVATE vr_catalogue)
 endforeach()

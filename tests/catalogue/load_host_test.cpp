@@ -14,13 +14,12 @@
 #include <vector>
 
 #include "catalogue/message_writer.h"
+#include "support/host_support.h"
 #include "vrRTLu.h"
 
 using namespace vr;
 
 static const CrcTable table = MakeCrcTable();
-
-static std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
 static uint32_t BucketOf(const std::u16string& source)
 {
@@ -79,44 +78,21 @@ static std::vector<Expected> EnumerationOrder(const std::vector<MessageRecord>& 
 
 static std::string FileBytes(const std::vector<MessageRecord>& records)
 {
-    TextEncoding encoding = LOAD_FORM == 3 ? TextEncoding::Utf16LE : TextEncoding::Utf8;
-    std::string bytes = WriteMessageFile(records, encoding).value();
     if (LOAD_FORM == 2)
-        return EncipherMessageFile(bytes, u"Host phrase");
+        return vrtest::EncipheredMessageFile(records, u"Host phrase");
     if (LOAD_FORM == 3)
-        return EncipherMessageFile(bytes, u"OpenQuill");
-    return bytes;
+        return vrtest::EncipheredMessageFile(records, u"OpenQuill", TextEncoding::Utf16LE);
+    return vrtest::MessageFileBytes(records);
 }
-
-// The message file in the temporary directory, removed with its stored language at the end.
-struct MessageFile {
-    std::wstring path;
-    explicit MessageFile(const std::string& bytes)
-    {
-        wchar_t directory[MAX_PATH];
-        GetTempPathW(MAX_PATH, directory);
-        path = std::wstring(directory) + L"vr_load_" + std::to_wstring(LOAD_FORM) + L"_" +
-               std::to_wstring(GetCurrentProcessId()) + L".vr";
-        FILE* file = _wfopen(path.c_str(), L"wb");
-        REQUIRE(file);
-        fwrite(bytes.data(), 1, bytes.size(), file);
-        fclose(file);
-    }
-    ~MessageFile()
-    {
-        _wunlink(path.c_str());
-        HKEY key;
-        if (RegOpenKeyW(HKEY_CURRENT_USER, L"Software\\VERBARIUM", &key) == ERROR_SUCCESS) {
-            RegDeleteValueW(key, path.c_str());
-            RegCloseKey(key);
-        }
-    }
-};
 
 TEST_CASE("a host loads its message file through the DLL")
 {
     const std::vector<MessageRecord> records = Records();
-    MessageFile file(FileBytes(records));
+    const std::string bytes = FileBytes(records);
+    REQUIRE_FALSE(bytes.empty());
+    vrtest::ScratchFile file(vrtest::TempDirectory() + vrtest::Unique(L"load_" + std::to_wstring(LOAD_FORM) + L".vr"),
+                             bytes);
+    REQUIRE(file.written);
     const wchar_t* phrase = LOAD_FORM == 2 ? L"Host phrase" : nullptr;
     VrInit(file.path.c_str(), phrase, 0x0409, nullptr, NoHook | NoStringRedirect, nullptr, nullptr);
 
@@ -146,7 +122,7 @@ TEST_CASE("a host loads its message file through the DLL")
         CHECK(words[0] == expected.crc);
         CHECK(words[1] == expected.length);
         REQUIRE(text);
-        CHECK(std::wstring(text) == Wide(expected.text));
+        CHECK(std::wstring(text) == vrtest::AsWide(expected.text));
     }
     CHECK(position == 0);
 }

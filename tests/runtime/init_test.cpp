@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/init_scenarios.h"
+#include "support/host_support.h"
 #include "vrRTLu.h"
 
-using namespace scenario;
+using namespace vrtest;
 
 namespace {
 
@@ -63,8 +63,6 @@ std::string EmbeddedBytes()
     return std::string(bytes, SizeofResource(nullptr, resource));
 }
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 std::wstring MakeDirectory(const std::wstring& name)
 {
     std::wstring path = TempDirectory() + Unique(name);
@@ -86,7 +84,7 @@ TEST_CASE("child: an embedded message file is written to a temporary copy" * doc
     std::vector<std::wstring> copies = ExtractedCopies(EmbeddedBytes());
     REQUIRE(copies.size() >= 1);
     for (const std::wstring& copy : copies)
-        std::printf("extracted: %s\n", Narrow(copy).c_str());
+        std::printf("extracted: %s\n", Utf8(copy).c_str());
     std::fflush(stdout);
 }
 
@@ -94,10 +92,10 @@ TEST_CASE("child: an embedded message file is written to a temporary copy" * doc
 // The child runs in a directory without init_test.vr; the parent put one beside the program.
 TEST_CASE("child: the default message file beside the executable" * doctest::skip())
 {
-    const std::wstring which = Parameter();
+    const std::wstring which = ScenarioParameter();
     const wchar_t* messageFile = which == L"null" ? nullptr : which == L"empty" ? L"" : MAKEINTRESOURCEW(7);
     VrInit(messageFile, nullptr, 0, nullptr, IgnoreStoredLanguage, nullptr, nullptr);
-    CAPTURE(Narrow(which));
+    CAPTURE(Utf8(which));
     if (which == L"empty") {  // only null asks for the default
         CHECK(VrGetLangCount() == 0);
         CHECK(Translated() == OpenFileSource);
@@ -126,12 +124,12 @@ TEST_CASE("child: the default message file in the current directory comes first"
 // "start" (startLanguage German wins), "none" (0xFFFF stored counts as nothing).
 TEST_CASE("child: the start language" * doctest::skip())
 {
-    const std::wstring which = Parameter();
-    ScratchFile file(TempDirectory() + Unique(L"start.vr"), MessageFile(Records({German, French, Spanish})));
+    const std::wstring which = ScenarioParameter();
+    ScratchFile file(TempDirectory() + Unique(L"start.vr"), MessageFileBytes(Records({German, French, Spanish})));
     REQUIRE(StoreLanguage(file.path, which == L"none" ? 0xFFFF : Spanish));
     const unsigned options = which == L"ignored" ? IgnoreStoredLanguage : 0;
     VrInit(file.path.c_str(), nullptr, which == L"start" ? German : 0, nullptr, options, nullptr, nullptr);
-    CAPTURE(Narrow(which));
+    CAPTURE(Utf8(which));
     const unsigned short expected = which == L"stored" ? Spanish : which == L"start" ? German : DefaultChoice();
     CHECK(VrGetCurrentLang() == expected);
     DWORD stored = 0;
@@ -141,8 +139,8 @@ TEST_CASE("child: the start language" * doctest::skip())
 
 TEST_CASE("child: a second VrInit changes nothing and returns 1" * doctest::skip())
 {
-    ScratchFile first(TempDirectory() + Unique(L"first.vr"), MessageFile(Records({German, French})));
-    ScratchFile second(TempDirectory() + Unique(L"second.vr"), MessageFile(Records({Spanish})));
+    ScratchFile first(TempDirectory() + Unique(L"first.vr"), MessageFileBytes(Records({German, French})));
+    ScratchFile second(TempDirectory() + Unique(L"second.vr"), MessageFileBytes(Records({Spanish})));
     const unsigned short filter[] = {German, French, 0};
     CHECK(VrInit(first.path.c_str(), nullptr, German, filter, IgnoreStoredLanguage | NoHook, nullptr, nullptr) != 0);
     CHECK(VrInit(second.path.c_str(), L"other", Spanish, nullptr, 0, nullptr, nullptr) == 1);
@@ -161,8 +159,8 @@ INT_PTR CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 // which UnhookWindowsHookEx accepts; with both NoHook bits it is another non-zero value.
 TEST_CASE("child: the NoHook bits" * doctest::skip())
 {
-    const unsigned options = std::stoul(Narrow(Parameter())) | IgnoreStoredLanguage;
-    ScratchFile file(TempDirectory() + Unique(L"hook.vr"), MessageFile(Records({German})));
+    const unsigned options = std::stoul(Utf8(ScenarioParameter())) | IgnoreStoredLanguage;
+    ScratchFile file(TempDirectory() + Unique(L"hook.vr"), MessageFileBytes(Records({German})));
     const int result = VrInit(file.path.c_str(), nullptr, German, nullptr, options, nullptr, nullptr);
     const bool hooked = (options & NoHook) != NoHook;
     CAPTURE(options);
@@ -180,15 +178,15 @@ TEST_CASE("child: the NoHook bits" * doctest::skip())
 // 100th and French the 101st, which is not copied).
 TEST_CASE("child: the language filter is copied" * doctest::skip())
 {
-    const std::wstring which = Parameter();
-    ScratchFile file(TempDirectory() + Unique(L"filter.vr"), MessageFile(Records({German, French, Spanish})));
+    const std::wstring which = ScenarioParameter();
+    ScratchFile file(TempDirectory() + Unique(L"filter.vr"), MessageFileBytes(Records({German, French, Spanish})));
     std::vector<unsigned short> filter;
     if (which == L"short")
         filter = {Spanish, German, 0};
     for (int i = 0; which == L"long" && i < 120; ++i)
         filter.push_back(i == 99 ? German : i == 100 ? French : static_cast<unsigned short>(0x0401 + 0x400 * (i % 8) + (i / 8) % 3));
     VrInit(file.path.c_str(), nullptr, 0, filter.empty() ? nullptr : filter.data(), IgnoreStoredLanguage, nullptr, nullptr);
-    CAPTURE(Narrow(which));
+    CAPTURE(Utf8(which));
     std::vector<unsigned short> listed;
     for (int i = 0; i < VrGetLangCount(); ++i)
         listed.push_back(VrGetLang(i));
@@ -205,7 +203,7 @@ TEST_CASE("child: a message-file path of 300 characters is cut to 259" * doctest
     const std::wstring directory = TempDirectory();
     std::wstring name = Unique(L"long_");
     name += std::wstring(259 - directory.size() - name.size() - 3, L'a') + L".vr";
-    ScratchFile file(directory + name, MessageFile(Records({German})));
+    ScratchFile file(directory + name, MessageFileBytes(Records({German})));
     REQUIRE(file.path.size() == 259);
     REQUIRE(Exists(file.path));
     const std::wstring tooLong = file.path + std::wstring(41, L'x');
@@ -219,27 +217,27 @@ TEST_CASE("child: a message-file path of 300 characters is cut to 259" * doctest
 // ("null" for none), a colon, whether it loads.
 TEST_CASE("child: enciphered message files and the default pass phrase" * doctest::skip())
 {
-    const std::wstring parameter = Parameter();
+    const std::wstring parameter = ScenarioParameter();
     const size_t first = parameter.find(L':'), second = parameter.rfind(L':');
     const std::wstring enciphering = parameter.substr(0, first);
     const std::wstring given = parameter.substr(first + 1, second - first - 1);
     const bool loads = parameter.substr(second + 1) == L"1";
-    ScratchFile file(TempDirectory() + Unique(L"enciphered.vr"), EncipheredMessageFile(Records({German, French}), Text(enciphering)));
+    ScratchFile file(TempDirectory() + Unique(L"enciphered.vr"), EncipheredMessageFile(Records({German, French}), AsText(enciphering)));
     VrInit(file.path.c_str(), given == L"null" ? nullptr : given.c_str(), German, nullptr, IgnoreStoredLanguage, nullptr, nullptr);
-    CAPTURE(Narrow(parameter));
+    CAPTURE(Utf8(parameter));
     CHECK(VrGetLangCount() == (loads ? 2 : 0));
     CHECK(Translated() == (loads ? L"Datei \u00F6ffnen" : OpenFileSource));
 }
 
 TEST_CASE("an embedded message file is used and its copy removed at unload")
 {
-    std::string output = Check("child: an embedded message file is written to a temporary copy");
+    std::string output = CheckScenario("child: an embedded message file is written to a temporary copy");
     size_t at = output.find("extracted: ");
     REQUIRE(at != std::string::npos);
     while (at != std::string::npos) {
         std::string path = output.substr(at + 11, output.find('\n', at) - at - 11);
         CAPTURE(path);
-        CHECK_FALSE(Exists(std::wstring(path.begin(), path.end())));
+        CHECK_FALSE(Exists(Wide(path)));
         at = output.find("extracted: ", at + 1);
     }
 }
@@ -249,11 +247,11 @@ TEST_CASE("the default message file: current directory first, then beside the ex
     const std::wstring beside = ExeDirectory() + DefaultFileName;
     const std::wstring elsewhere = MakeDirectory(L"cwd");
     const std::wstring empty = MakeDirectory(L"empty");
-    REQUIRE(WriteBytes(beside, MessageFile(Records({French}))));
-    REQUIRE(WriteBytes(elsewhere + L"\\" + DefaultFileName, MessageFile(Records({German}))));
-    Check("child: the default message file in the current directory comes first", {L"", elsewhere});
+    REQUIRE(WriteBytes(beside, MessageFileBytes(Records({French}))));
+    REQUIRE(WriteBytes(elsewhere + L"\\" + DefaultFileName, MessageFileBytes(Records({German}))));
+    CheckScenario("child: the default message file in the current directory comes first", {L"", elsewhere});
     for (const wchar_t* which : {L"null", L"missing resource", L"empty"})
-        Check("child: the default message file beside the executable", {which, empty});
+        CheckScenario("child: the default message file beside the executable", {which, empty});
     CHECK(Exists(beside));  // nothing but an extracted copy is deleted at unload
     _wunlink(beside.c_str());
     _wunlink((elsewhere + L"\\" + DefaultFileName).c_str());
@@ -264,13 +262,13 @@ TEST_CASE("the default message file: current directory first, then beside the ex
 TEST_CASE("VrInit scenarios, one host process each")
 {
     for (const wchar_t* which : {L"stored", L"ignored", L"start", L"none"})
-        Check("child: the start language", {which});
-    Check("child: a second VrInit changes nothing and returns 1");
+        CheckScenario("child: the start language", {which});
+    CheckScenario("child: a second VrInit changes nothing and returns 1");
     for (const wchar_t* options : {L"0", L"1", L"4", L"5"})
-        Check("child: the NoHook bits", {options});
+        CheckScenario("child: the NoHook bits", {options});
     for (const wchar_t* which : {L"null", L"short", L"long"})
-        Check("child: the language filter is copied", {which});
-    Check("child: a message-file path of 300 characters is cut to 259");
+        CheckScenario("child: the language filter is copied", {which});
+    CheckScenario("child: a message-file path of 300 characters is cut to 259");
     for (const wchar_t* cipher : {L"OpenQuill:null:1", L"Other:null:0", L"Other:Other:1", L"OpenQuill:Other:0"})
-        Check("child: enciphered message files and the default pass phrase", {cipher});
+        CheckScenario("child: enciphered message files and the default pass phrase", {cipher});
 }

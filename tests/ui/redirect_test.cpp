@@ -10,10 +10,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "runtime/init_scenarios.h"
+#include "support/host_support.h"
 #include "vrRTLu.h"
 
-using namespace scenario;
+using namespace vrtest;
 
 // The import slots of this program, by their linker names.
 extern void* LoadStringImportSlot __asm__("__imp__LoadStringW@16");
@@ -82,7 +82,7 @@ const std::vector<vr::MessageRecord>& Records()
 // file and its stored language go when the child ends.
 int Start(const void* codeAddress, void* slotAddress, unsigned options = IgnoreStoredLanguage)
 {
-    static ScratchFile file(TempDirectory() + Unique(L"redirect.vr"), MessageFile(Records()));
+    static ScratchFile file(TempDirectory() + Unique(L"redirect.vr"), MessageFileBytes(Records()));
     return VrInit(file.path.c_str(), nullptr, German, nullptr, options, codeAddress, slotAddress);
 }
 
@@ -162,7 +162,7 @@ TEST_CASE("child: the code scan follows one import jump at the start" * doctest:
 // they name must be redirected. E8 is a relative call to a jump stub (FF 25) through the slot.
 TEST_CASE("child: the code scan recognises exactly its patterns within its window" * doctest::skip())
 {
-    const std::wstring parameter = Parameter();
+    const std::wstring parameter = ScenarioParameter();
     const size_t at = parameter.find(L'@'), colon = parameter.find(L':');
     const std::wstring opcode = parameter.substr(0, at);
     const size_t offset = std::wcstoul(parameter.substr(at + 1, colon - at - 1).c_str(), nullptr, 10);
@@ -366,7 +366,7 @@ TEST_CASE("string-resource redirection, one host process per VrInit")
              "child: NoStringRedirect leaves the slots alone",
              "child: no code address and no slot address redirect nothing",
              "child: strings loaded through the redirected slot keep LoadStringW's contract"})
-        Check(name);
+        CheckScenario(name);
 }
 
 TEST_CASE("the code scan's patterns and window")
@@ -374,5 +374,5 @@ TEST_CASE("the code scan's patterns and window")
     for (const wchar_t* parameter : {L"FF15@0:1", L"8B0D@0:1", L"8B15@0:1", L"8B1D@0:1", L"8B2D@0:1",
                                      L"8B35@0:1", L"8B3D@0:1", L"8B05@0:0", L"8B25@0:0", L"A1@0:0",
                                      L"E8@0:0", L"FF25@7:0", L"FF15@3999:1", L"FF15@4000:0", L"8B0D@1234:1"})
-        Check("child: the code scan recognises exactly its patterns within its window", {parameter});
+        CheckScenario("child: the code scan recognises exactly its patterns within its window", {parameter});
 }
