@@ -7,17 +7,20 @@
 
 #include "runtime/source/host_driver.h"
 
+using namespace vrtest;
+
 namespace {
 
 const unsigned NoHookNoRedirect = 0x0007;
 
 // A message file with one record of "abc" per language.
-std::wstring WriteLanguages(Scratch& scratch, const std::wstring& name, const std::vector<unsigned>& languages)
+std::wstring WriteLanguages(const ScratchDirectory& scratch, const std::wstring& name,
+                            const std::vector<unsigned>& languages)
 {
-    std::vector<std::string> lines{"// one record per language"};
+    std::vector<vr::MessageRecord> records;
     for (unsigned language : languages)
-        lines.push_back(Record(language, L"abc", "abc in " + Hex4(language)));
-    return scratch.Write(name, lines);
+        records.push_back({static_cast<vr::LanguageId>(language), u"abc", AsText(Wide("abc in " + Hex4(language)))});
+    return scratch.Write(name, records);
 }
 
 // Runs the commands after isolating the registry and initialising with the file; the lines
@@ -57,7 +60,7 @@ std::string EnglishName(unsigned language) { return LocaleText(language, LOCALE_
 
 TEST_CASE("a filter lists the file's languages in its own order; the others stay selectable")
 {
-    Scratch scratch;
+    ScratchDirectory scratch;
     std::wstring file = WriteLanguages(scratch, L"filtered.vr", {0x0409, 0x040C, 0x0407});
     std::vector<std::string> lines = RunAfterInit(
         L"filter", file, 0x0407, L"0407,0409",
@@ -68,7 +71,7 @@ TEST_CASE("a filter lists the file's languages in its own order; the others stay
 
 TEST_CASE("without a filter English variants come first, then the others by English name")
 {
-    Scratch scratch;
+    ScratchDirectory scratch;
     std::wstring example = WriteLanguages(scratch, L"example.vr", {0x0809, 0x040C, 0x0407});
     CHECK(Joined(RunAfterInit(L"english", example, 0x0407, L"-", {L"list"})) == "0809,040C,0407\n");
 
@@ -92,7 +95,7 @@ TEST_CASE("without a filter English variants come first, then the others by Engl
 
 TEST_CASE("filters at their limits")
 {
-    Scratch scratch;
+    ScratchDirectory scratch;
     std::wstring file = WriteLanguages(scratch, L"limits.vr", {0x0409, 0x0407});
     std::vector<unsigned> hundred;
     for (unsigned i = 0; i < 100; ++i)
@@ -121,7 +124,7 @@ TEST_CASE("filters at their limits")
 
 TEST_CASE("an empty list: languages of the file are still selectable by identifier, nothing falls back")
 {
-    Scratch scratch;
+    ScratchDirectory scratch;
     std::wstring file = WriteLanguages(scratch, L"empty-list.vr", {0x0409, 0x0407});
     std::vector<std::string> lines = RunAfterInit(
         L"emptylist", file, 0x0407, L"0",
@@ -131,7 +134,7 @@ TEST_CASE("an empty list: languages of the file are still selectable by identifi
 
 TEST_CASE("more than 100 languages without a filter: 100 are listed, all are available")
 {
-    Scratch scratch;
+    ScratchDirectory scratch;
     std::vector<unsigned> languages;
     for (unsigned i = 1; i <= 110; ++i)
         languages.push_back(0x0400 + i);
@@ -150,7 +153,7 @@ TEST_CASE("more than 100 languages without a filter: 100 are listed, all are ava
 
 TEST_CASE("strict selection refuses a language the file lacks; otherwise the first listed one is taken")
 {
-    Scratch scratch;
+    ScratchDirectory scratch;
     std::wstring file = WriteLanguages(scratch, L"select.vr", {0x0409, 0x0407});
     std::vector<std::string> lines = RunAfterInit(
         L"select", file, 0x0411, L"-",
@@ -171,7 +174,7 @@ TEST_CASE("before VrInit nothing can be selected and no language has a name")
 
 TEST_CASE("language names are the platform's English and abbreviated names")
 {
-    Scratch scratch;
+    ScratchDirectory scratch;
     const unsigned noLocale = 0x04FF;  // no locale data for this one
     std::wstring file = WriteLanguages(scratch, L"names.vr", {0x0409, 0x0407, 0x040C, noLocale});
     std::vector<std::string> lines = RunAfterInit(
@@ -191,10 +194,10 @@ TEST_CASE("language names are the platform's English and abbreviated names")
 
 TEST_CASE("every switch reads the message file again")
 {
-    Scratch scratch;
-    std::wstring file = scratch.Write(L"reload.vr", {Record(0x0409, L"abc", "first"), Record(0x0407, L"abc", "erste")});
-    std::wstring changed = scratch.Write(L"changed.vr", {Record(0x0409, L"abc", "second"), Record(0x0407, L"abc", "zweite"),
-                                                         Record(0x040C, L"abc", "deuxieme")});
+    ScratchDirectory scratch;
+    std::wstring file = scratch.Write(L"reload.vr", {{0x0409, u"abc", u"first"}, {0x0407, u"abc", u"erste"}});
+    std::wstring changed = scratch.Write(L"changed.vr", {{0x0409, u"abc", u"second"}, {0x0407, u"abc", u"zweite"},
+                                                         {0x040C, u"abc", u"deuxieme"}});
     std::vector<std::string> lines = RunAfterInit(
         L"reload", file, 0x0409, L"-",
         {L"str|abc", L"count", L"copy|" + changed + L"|" + file, L"str|abc", L"set|0409|1", L"str|abc", L"count",
@@ -204,7 +207,7 @@ TEST_CASE("every switch reads the message file again")
 
 TEST_CASE("a switch sets the C run-time locale to the language's ANSI code page")
 {
-    Scratch scratch;
+    ScratchDirectory scratch;
     const unsigned withoutCodePage = 0x0439;  // Hindi: Unicode only
     std::wstring file = WriteLanguages(scratch, L"locale.vr", {0x0407, 0x0419, withoutCodePage});
     std::string german = LocaleText(0x0407, LOCALE_IDEFAULTANSICODEPAGE);

@@ -7,7 +7,7 @@ target_link_libraries(source_host PRIVATE shell32)
 add_dependencies(source_host vrRTLu)
 
 add_library(vr_host_driver STATIC ${CMAKE_CURRENT_LIST_DIR}/source/host_driver.cpp)
-target_link_libraries(vr_host_driver PUBLIC vr_test_main vrRTLu_host)
+target_link_libraries(vr_host_driver PUBLIC vr_test_support vrRTLu_host)
 add_dependencies(vr_host_driver source_host)
 
 vr_add_host_test(source_test ${CMAKE_CURRENT_LIST_DIR}/source_test.cpp)

@@ -3,11 +3,11 @@
 // and resource 2 (no bytes); it has no resource 3.
 #include <doctest.h>
 
-#include <io.h>
-
 #include <set>
 
 #include "runtime/source/host_driver.h"
+
+using namespace vrtest;
 
 namespace {
 
@@ -37,19 +37,12 @@ std::set<std::string> Added(const std::set<std::string>& before, const std::set<
     return added;
 }
 
-std::vector<BYTE> Dword(DWORD value)
-{
-    return {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
-}
-
-bool Exists(const std::wstring& path) { return _waccess(path.c_str(), 0) == 0; }
-
 } // namespace
 
 TEST_CASE("an embedded message file is read from a temporary copy that the unload deletes")
 {
     IsolatedRegistry registry(L"embedded");
-    Scratch temp;
+    ScratchDirectory temp;
     HostRun run = RunHost({registry.IsolateCommand(), L"temps", InitCommand(L"#1", 0x0407, L"-", NoHookNoRedirect),
                            L"cur", L"str|abc", L"temps", L"unload", L"temps"},
                           temp.AsTempDirectory());
@@ -70,7 +63,7 @@ TEST_CASE("an embedded message file is read from a temporary copy that the unloa
     std::optional<RegistryValue> stored = GetValue(registry.StoredLanguageKey(), EmbeddedValueName);
     REQUIRE(stored.has_value());
     CHECK(stored->type == REG_DWORD);
-    CHECK(stored->bytes == Dword(0x0407));
+    CHECK(stored->bytes == DwordBytes(0x0407));
 }
 
 TEST_CASE("an embedded message file that cannot be had leaves no file behind")
@@ -79,7 +72,7 @@ TEST_CASE("an embedded message file that cannot be had leaves no file behind")
     for (const wchar_t* resource : resources) {
         CAPTURE(Utf8(resource));
         IsolatedRegistry registry(L"noresource");
-        Scratch temp;
+        ScratchDirectory temp;
         REQUIRE_FALSE(Exists(L"source_host.vr"));
         HostRun run = RunHost({registry.IsolateCommand(), L"temps", InitCommand(resource, 0x0407, L"-", NoHookNoRedirect),
                                L"count", L"cur", L"temps", L"unload", L"temps"},
@@ -97,10 +90,10 @@ TEST_CASE("an embedded message file that cannot be had leaves no file behind")
 TEST_CASE("a resource of no bytes falls back to the default message file, filed under its relative name")
 {
     IsolatedRegistry registry(L"default");
-    Scratch scratch;
+    ScratchDirectory scratch;
     std::wstring defaultFile = L"source_host.vr";  // in the current directory, where the host runs
     REQUIRE_FALSE(Exists(defaultFile));
-    std::wstring written = scratch.Write(L"default.vr", {Record(0x0407, L"abc", "aus der Standarddatei")});
+    std::wstring written = scratch.Write(L"default.vr", {{0x0407, u"abc", u"aus der Standarddatei"}});
     REQUIRE(CopyFileW(written.c_str(), defaultFile.c_str(), TRUE));
     HostRun run = RunHost({registry.IsolateCommand(), InitCommand(L"#2", 0, L"-", NoHookNoRedirect), L"cur", L"str|abc"});
     DeleteFileW(defaultFile.c_str());
@@ -108,14 +101,14 @@ TEST_CASE("a resource of no bytes falls back to the default message file, filed 
     CHECK(Joined(run.lines) == "isolated\n1\n0407\naus der Standarddatei\n");
     std::optional<RegistryValue> stored = GetValue(registry.StoredLanguageKey(), defaultFile);
     REQUIRE(stored.has_value());
-    CHECK(stored->bytes == Dword(0x0407));
+    CHECK(stored->bytes == DwordBytes(0x0407));
 }
 
 TEST_CASE("the stored language is read byte for byte from any value of up to 4 bytes")
 {
-    Scratch scratch;
-    std::wstring file = scratch.Write(L"stored.vr", {Record(0x0409, L"abc", "xyz"), Record(0x0407, L"abc", "uvw"),
-                                                     Record(0x040C, L"abc", "rst")});
+    ScratchDirectory scratch;
+    std::wstring file = scratch.Write(L"stored.vr", {{0x0409, u"abc", u"xyz"}, {0x0407, u"abc", u"uvw"},
+                                                     {0x040C, u"abc", u"rst"}});
     unsigned user = GetUserDefaultLCID() & 0xFFFF;
     bool userInFile = user == 0x0409 || user == 0x0407 || user == 0x040C;
     std::string noneStored = Hex4(userInFile ? user : 0x0409);  // else the first listed: English
@@ -128,13 +121,13 @@ TEST_CASE("the stored language is read byte for byte from any value of up to 4 b
         {REG_BINARY, {0x09, 0x04}, NoHookNoRedirect, "0409"},
         {REG_BINARY, {0x0C, 0x04}, NoHookNoRedirect, "040C"},
         {REG_SZ, {0x0C, 0x04}, NoHookNoRedirect, "040C"},
-        {REG_DWORD, Dword(0x0407), NoHookNoRedirect, "0407"},
+        {REG_DWORD, DwordBytes(0x0407), NoHookNoRedirect, "0407"},
         {REG_BINARY, {0x07, 0x04, 0x00}, NoHookNoRedirect, "0407"},
-        {REG_DWORD, Dword(0x0001040C), NoHookNoRedirect, "040C"},          // only the low 16 bits count
+        {REG_DWORD, DwordBytes(0x0001040C), NoHookNoRedirect, "040C"},     // only the low 16 bits count
         {REG_QWORD, {0x07, 0x04, 0, 0, 0, 0, 0, 0}, NoHookNoRedirect, noneStored},  // too long: default
-        {REG_DWORD, Dword(0xFFFF), NoHookNoRedirect, noneStored},          // the mark for none
+        {REG_DWORD, DwordBytes(0xFFFF), NoHookNoRedirect, noneStored},     // the mark for none
         {REG_BINARY, {}, NoHookNoRedirect, "0409"},                        // reads as 0: first listed
-        {REG_DWORD, Dword(0x040C), NoHookNoRedirect | IgnoreStored, noneStored},
+        {REG_DWORD, DwordBytes(0x040C), NoHookNoRedirect | IgnoreStored, noneStored},
     };
     for (const Case& c : cases) {
         CAPTURE(c.type);
@@ -151,18 +144,18 @@ TEST_CASE("the stored language is read byte for byte from any value of up to 4 b
 TEST_CASE("every selection stores the language under the message file's path exactly as passed")
 {
     IsolatedRegistry registry(L"write");
-    Scratch scratch;
-    scratch.Write(L"Write.vr", {Record(0x0409, L"abc", "xyz"), Record(0x0407, L"abc", "uvw")});
+    ScratchDirectory scratch;
+    scratch.Write(L"Write.vr", {{0x0409, u"abc", u"xyz"}, {0x0407, u"abc", u"uvw"}});
     // Another form of the same path: it is not normalised.
-    std::wstring passed = scratch.directory + L".\\Write.vr";
+    std::wstring passed = scratch.path + L".\\Write.vr";
     HostRun run = RunHost({registry.IsolateCommand(), InitCommand(passed, 0x0407, L"-", NoHookNoRedirect),
                            L"set|0409|1", L"cur"});
     CHECK(Joined(run.lines) == "isolated\n1\n1\n0409\n");
     std::optional<RegistryValue> stored = GetValue(registry.StoredLanguageKey(), passed);
     REQUIRE(stored.has_value());
     CHECK(stored->type == REG_DWORD);
-    CHECK(stored->bytes == Dword(0x0409));
-    CHECK_FALSE(GetValue(registry.StoredLanguageKey(), scratch.directory + L"Write.vr").has_value());
+    CHECK(stored->bytes == DwordBytes(0x0409));
+    CHECK_FALSE(GetValue(registry.StoredLanguageKey(), scratch.path + L"Write.vr").has_value());
 
     // The next start finds it.
     run = RunHost({registry.IsolateCommand(), InitCommand(passed, 0, L"-", NoHookNoRedirect), L"cur"});
@@ -171,13 +164,13 @@ TEST_CASE("every selection stores the language under the message file's path exa
 
 TEST_CASE("the stored language lives under HKEY_CURRENT_USER\\Software\\VERBARIUM")
 {
-    Scratch scratch;
-    std::wstring file = scratch.Write(L"real.vr", {Record(0x0407, L"abc", "uvw")});
+    ScratchDirectory scratch;
+    std::wstring file = scratch.Write(L"real.vr", {{0x0407, u"abc", u"uvw"}});
     HostRun run = RunHost({InitCommand(file, 0x0407, L"-", NoHookNoRedirect), L"cur"});
     CHECK(Joined(run.lines) == "1\n0407\n");
     std::optional<RegistryValue> stored = GetValue(L"Software\\VERBARIUM", file);
     DeleteValue(L"Software\\VERBARIUM", file);
     REQUIRE(stored.has_value());
     CHECK(stored->type == REG_DWORD);
-    CHECK(stored->bytes == Dword(0x0407));
+    CHECK(stored->bytes == DwordBytes(0x0407));
 }
