@@ -4,10 +4,10 @@
 #include <doctest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <cwchar>
 #include <string>
 
+#include "support/host_support.h"
 #include "vrRTLu.h"
 
 namespace {
@@ -151,53 +151,17 @@ TEST_CASE("before VrInit windows keep their texts but for the grave accent, menu
     DestroyWindow(frame);
 }
 
-namespace {
-
-// "&Open" translated into German: the record of a UTF-8 message file.
-std::string GermanRecord()
-{
-    const unsigned long long key = VrGetStringKey(L"&Open");
-    char record[64];
-    std::snprintf(record, sizeof record, "#define U0407_%03X%08X \"&\xC3\x96" "ffnen\"\r\n",
-                  static_cast<unsigned>(key >> 32), static_cast<unsigned>(key));
-    return record;
-}
-
-std::wstring WriteMessageFile()
-{
-    wchar_t folder[MAX_PATH] = {}, path[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, folder);
-    if (!GetTempFileNameW(folder, L"vrx", 0, path))
-        return L"";
-    FILE* file = _wfopen(path, L"wb");
-    const std::string text = "// exports_test\r\n" + GermanRecord();
-    const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (file)
-        std::fclose(file);
-    return written ? path : L"";
-}
-
-// VrInit stores the language under the message file's path; this removes that value again.
-void ForgetStoredLanguage(const std::wstring& path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\VERBARIUM", 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-        RegDeleteValueW(key, path.c_str());
-        RegCloseKey(key);
-    }
-}
-
-} // namespace
-
 TEST_CASE("after VrInit a menu seen before is passed over and the messages can be enumerated")
 {
     HMENU seen = CreatePopupMenu();
     AppendMenuW(seen, MF_STRING, 101, L"&Open");
     CHECK(VrSetupMenu(seen) == 0);
-    const std::wstring path = WriteMessageFile();
-    REQUIRE_FALSE(path.empty());
+    // "&Open" translated into German.
+    const vrtest::ScratchFile file(vrtest::TempDirectory() + vrtest::Unique(L"exports.vr"),
+                                   vrtest::MessageFileBytes({{0x0407, u"&Open", u"&\u00D6ffnen"}}));
+    REQUIRE(file.written);
 
-    CHECK(VrInit(path.c_str(), nullptr, 0x0407, nullptr, NoHook | NoStringRedirect, nullptr, nullptr) != 0);
+    CHECK(VrInit(file.path.c_str(), nullptr, 0x0407, nullptr, NoHook | NoStringRedirect, nullptr, nullptr) != 0);
     CHECK(VrGetCurrentLang() == 0x0407);
     CHECK(VrIsLangAvailable(0x0407) == 1);
     CHECK(VrGetMessageCount() == 1);
@@ -227,6 +191,4 @@ TEST_CASE("after VrInit a menu seen before is passed over and the messages can b
     CHECK(MenuText(seen, 0) == L"&\u00D6ffnen");
 
     DestroyMenu(seen);
-    ForgetStoredLanguage(path);
-    _wunlink(path.c_str());
 }

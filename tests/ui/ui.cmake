@@ -2,7 +2,7 @@
 # process, so each option set gets a program of its own.
 set(VR_UI_TEST_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(vr_ui_test_support STATIC ${VR_UI_TEST_DIR}/ui_support.cpp)
-target_link_libraries(vr_ui_test_support PUBLIC vrRTLu_host vr_test_main)
+target_link_libraries(vr_ui_test_support PUBLIC vrRTLu_host vr_test_support)
 
 function(vr_add_ui_test name)
   list(TRANSFORM ARGN PREPEND ${VR_UI_TEST_DIR}/ OUTPUT_VARIABLE sources)

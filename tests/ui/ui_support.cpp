@@ -1,82 +1,20 @@
 #include "ui_support.h"
 
-#include <cstdio>
 #include <string>
 
+#include "support/host_support.h"
 #include "vrRTLu.h"
 
 namespace uitest {
 
-static std::string Utf8(const std::wstring& text)
-{
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(size, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &bytes[0], size, nullptr, nullptr);
-    return bytes;
-}
-
-// A backslash and a double quote are the two characters the reader decodes in a record's text.
-static std::wstring Escaped(const std::wstring& text)
-{
-    std::wstring escaped;
-    for (wchar_t c : text) {
-        if (c == L'\\' || c == L'"')
-            escaped += L'\\';
-        escaped += c;
-    }
-    return escaped;
-}
-
-static std::wstring RecordLine(unsigned language, const Translation& translation)
-{
-    unsigned long long key = VrGetStringKey(translation.source.c_str());
-    wchar_t head[40];
-    swprintf(head, 40, L"#define U%04X_%03X%08X \"", language, static_cast<unsigned>(key >> 32),
-             static_cast<unsigned>(key & 0xFFFFFFFFu));
-    return head + Escaped(translation.text) + L"\"\r\n";
-}
-
-static std::wstring TemporaryPath()
-{
-    wchar_t directory[MAX_PATH];
-    GetTempPathW(MAX_PATH, directory);
-    wchar_t path[MAX_PATH];
-    swprintf(path, MAX_PATH, L"%lsvr-ui-test-%lu.txt", directory, GetCurrentProcessId());
-    return path;
-}
-
-static void WriteFileBytes(const std::wstring& path, const std::string& bytes)
-{
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (!file)
-        return;
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
-}
-
-static void ForgetStoredLanguage(const std::wstring& valueName)
-{
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\VERBARIUM", 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
-        return;
-    RegDeleteValueW(key, valueName.c_str());
-    RegCloseKey(key);
-}
-
-std::string Printable(const std::wstring& text) { return Utf8(text); }
-
 int StartLibrary(const std::vector<Translation>& translations, unsigned options)
 {
-    std::wstring text = L"// user-interface test messages\r\n";
+    std::vector<vr::MessageRecord> records;
     for (const Translation& translation : translations)
-        text += RecordLine(German, translation);
-    std::wstring path = TemporaryPath();
-    WriteFileBytes(path, Utf8(text));
-    int result = VrInit(path.c_str(), nullptr, German, nullptr, options | IgnoreStoredLanguage | NoStringRedirect,
-                        nullptr, nullptr);
-    _wunlink(path.c_str());
-    ForgetStoredLanguage(path);
-    return result;
+        records.push_back({German, vrtest::AsText(translation.source), vrtest::AsText(translation.text)});
+    vrtest::ScratchFile file(vrtest::TempDirectory() + vrtest::Unique(L"ui.vr"), vrtest::MessageFileBytes(records));
+    return VrInit(file.path.c_str(), nullptr, German, nullptr, options | IgnoreStoredLanguage | NoStringRedirect,
+                  nullptr, nullptr);
 }
 
 static void Append(std::vector<WORD>& words, const std::wstring& text)

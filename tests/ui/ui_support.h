@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/host_support.h"
+
 namespace uitest {
 
 constexpr unsigned German = 0x0407;
@@ -58,14 +60,11 @@ HWND CreatePlainWindow(const wchar_t* text);
 // Delivers the messages waiting for this thread.
 void PumpMessages();
 
-// UTF-8 form of a text, for the reports of failed checks.
-std::string Printable(const std::wstring& text);
-
 } // namespace uitest
 
 // Failed checks on texts print the texts themselves.
 namespace doctest {
 template <> struct StringMaker<std::wstring> {
-    static String convert(const std::wstring& text) { return ("\"" + uitest::Printable(text) + "\"").c_str(); }
+    static String convert(const std::wstring& text) { return ("\"" + vrtest::Utf8(text) + "\"").c_str(); }
 };
 } // namespace doctest
