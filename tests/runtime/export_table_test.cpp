@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/host_support.h"
+
 namespace {
 
 struct Image {
@@ -145,14 +147,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-const char* const ExpectedExports[] = {
-    "_VrDebug@8",          "_VrGetCurrentLang@0",  "_VrGetFirstMessage@0",   "_VrGetLang@4",
-    "_VrGetLangCount@0",   "_VrGetLangName@8",     "_VrGetLangNameAbbr@8",   "_VrGetMessageCount@0",
-    "_VrGetNextMessage@12", "_VrGetStr@4",         "_VrGetStringKey@4",      "_VrIsLangAvailable@4",
-    "_VrOnLangSelCmdRange@4", "_VrSetCurrentLang@8", "_VrSetupDlg@4",        "_VrSetupMenu@4",
-    "_VrSetupMenuForce@4", "_VrUpdateWndMenu@4",   "__VrInit@28",
-};
-
 // What a Windows installation itself provides; libgcc, libstdc++ and winpthread are linked in.
 const char* const SystemDlls[] = {"kernel32.dll", "user32.dll", "advapi32.dll", "msvcrt.dll",
                                   "gdi32.dll",    "ntdll.dll",  "version.dll"};
@@ -183,7 +177,7 @@ TEST_CASE("the export directory names the DLL and exactly the 19 functions, numb
     for (DWORD i = 0; i < 19; ++i) {
         const Export& e = table.named[i];
         CAPTURE(i);
-        CHECK(e.name == ExpectedExports[i]);
+        CHECK(e.name == vrtest::ExportNames[i]);
         CHECK(e.ordinal == i + 1);
         // Not a forwarder (its address would point into the export directory) and not data.
         CHECK_FALSE((e.rva >= dir->VirtualAddress && e.rva - dir->VirtualAddress < dir->Size));

@@ -6,6 +6,6 @@ target_link_libraries(resource_test PRIVATE version gdi32)
 
 # Loads the library itself with LoadLibraryW, so it must not import it: no import library.
 add_executable(unload_test runtime/unload_test.cpp)
-target_link_libraries(unload_test PRIVATE vr_test_main)
+target_link_libraries(unload_test PRIVATE vr_test_support)
 add_dependencies(unload_test vrRTLu)
 add_test(NAME unload_test COMMAND unload_test WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

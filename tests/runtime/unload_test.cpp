@@ -6,15 +6,9 @@
 #include <cwchar>
 #include <string>
 
-namespace {
+#include "support/host_support.h"
 
-const char* const ExportNames[] = {
-    "_VrDebug@8",           "_VrGetCurrentLang@0",  "_VrGetFirstMessage@0", "_VrGetLang@4",
-    "_VrGetLangCount@0",    "_VrGetLangName@8",     "_VrGetLangNameAbbr@8", "_VrGetMessageCount@0",
-    "_VrGetNextMessage@12", "_VrGetStr@4",          "_VrGetStringKey@4",    "_VrIsLangAvailable@4",
-    "_VrOnLangSelCmdRange@4", "_VrSetCurrentLang@8", "_VrSetupDlg@4",       "_VrSetupMenu@4",
-    "_VrSetupMenuForce@4",  "_VrUpdateWndMenu@4",   "__VrInit@28",
-};
+namespace {
 
 using DebugFunction = int(__stdcall*)(wchar_t*, int*);
 using GetStrFunction = const wchar_t*(__stdcall*)(const wchar_t*);
@@ -55,7 +49,7 @@ TEST_CASE("loaded by name, every export found by its decorated name, unloaded wi
     REQUIRE(GetModuleHandleW(L"vrRTLu.dll") == nullptr); // this host does not import it
     const HMODULE module = LoadLibraryW(L"vrRTLu.dll");
     REQUIRE(module != nullptr);
-    for (const char* name : ExportNames) {
+    for (const char* name : vrtest::ExportNames) {
         CAPTURE(name);
         CHECK(Address(module, name) != nullptr);
     }

@@ -14,6 +14,9 @@
 
 namespace vrtest {
 
+// The library's exports by their decorated names, in the order of its export table.
+extern const char* const ExportNames[19];
+
 // Texts: UTF-8 for reports and the lines hosts print, char16_t for the catalogue's records.
 std::string Utf8(std::wstring_view text);
 std::wstring Wide(std::string_view utf8);
