@@ -72,3 +72,44 @@ TEST_CASE("loaded and unloaded again: the library starts afresh")
         CHECK(FreeLibrary(module) != 0);
     }
 }
+
+namespace {
+
+using InitFunction = int(__stdcall*)(const wchar_t*, const wchar_t*, unsigned, const unsigned short*,
+                                     unsigned, const void*, void*);
+
+INT_PTR CALLBACK QuietDialog(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
+
+// A dialog of this thread: its WM_INITDIALOG would reach a hook that was left behind.
+void OpenAndCloseDialog()
+{
+    struct {
+        DLGTEMPLATE head;
+        WORD menu, windowClass, title;
+    } dialog = {{WS_POPUP | WS_CAPTION, 0, 0, 0, 0, 100, 50}, 0, 0, 0};
+    HWND window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &dialog.head, nullptr, QuietDialog, 0);
+    CHECK(window != nullptr);
+    DestroyWindow(window);
+}
+
+} // namespace
+
+// The hook procedure lives in the library's code: an unload that left it installed would send
+// the next dialog of this thread into unmapped memory.
+TEST_CASE("unloading a started library removes its hook first")
+{
+    const HMODULE module = LoadLibraryW(L"vrRTLu.dll");
+    REQUIRE(module != nullptr);
+    const auto init = Resolve<InitFunction>(module, "__VrInit@28");
+    REQUIRE(static_cast<bool>(init));
+    const int result = init(L"", nullptr, 0, nullptr, 0x0002 /* NoStringRedirect */, nullptr, nullptr);
+    REQUIRE(result != 0);
+    OpenAndCloseDialog();
+
+    CHECK(FreeLibrary(module) != 0);
+    CHECK(UnhookWindowsHookEx(reinterpret_cast<HHOOK>(static_cast<intptr_t>(result))) == FALSE);
+    OpenAndCloseDialog();
+}
