@@ -1,4 +1,6 @@
-# Sourced by the scripts: a fresh private Wine prefix for this run, Wine's own messages off.
+# Sourced by the scripts: a fresh private Wine prefix for this run, removed when the shell
+# exits, and Wine's own messages off. To reuse a prefix across runs instead (quicker while
+# developing), set both WINEPREFIX and VR_KEEP_WINEPREFIX=1.
 # Callers run their commands inside xvfb-run, since Wine creates no window without a display.
 export WINEDEBUG=-all
 export WINEARCH=win32
