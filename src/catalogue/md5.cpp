@@ -1,9 +1,8 @@
 #include "catalogue/md5.h"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "catalogue/platform.h"
+#include "catalogue/wipe.h"
 
 namespace vr {
 
@@ -98,33 +97,6 @@ void Md5Final(Md5State& md5, uint8_t digest[16])
     for (int i = 0; i < 16; ++i)
         digest[i] = uint8_t(md5.chain[i / 4] >> (8 * (i % 4)));
     WipeBytes(&md5, sizeof md5);
-}
-
-bool FileKeyOf(const char16_t* passPhrase, uint8_t key[16])
-{
-    std::size_t length = 0;
-    while (passPhrase && passPhrase[length])
-        ++length;
-    char* bytes = static_cast<char*>(std::calloc(length + 2, 1));
-    if (!bytes)
-        return false;
-    // Characters the locale cannot represent leave whatever the conversion wrote, zeros beyond.
-    if (length > 0)
-        platform::PassPhraseToBytes(passPhrase, bytes, length);
-    Md5State md5;
-    Md5Init(md5);
-    Md5Update(md5, bytes, length);
-    Md5Final(md5, key);
-    WipeBytes(bytes, length + 2);
-    std::free(bytes);
-    return true;
-}
-
-void WipeBytes(void* bytes, std::size_t count)
-{
-    volatile uint8_t* p = static_cast<volatile uint8_t*>(bytes);
-    for (std::size_t i = 0; i < count; ++i)
-        p[i] = 0;
 }
 
 } // namespace vr

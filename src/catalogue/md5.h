@@ -17,11 +17,4 @@ void Md5Update(Md5State& md5, const void* bytes, std::size_t count);
 // The digest in the RFC's byte order; the state is wiped afterwards.
 void Md5Final(Md5State& md5, uint8_t digest[16]);
 
-// The 16-byte key of an enciphered file: the digest of the pass phrase's multibyte conversion,
-// L bytes for a phrase of L characters. A null phrase counts as empty. False when memory ran out.
-bool FileKeyOf(const char16_t* passPhrase, uint8_t key[16]);
-
-// Overwrites memory in a way the compiler may not drop as a dead store.
-void WipeBytes(void* bytes, std::size_t count);
-
 } // namespace vr

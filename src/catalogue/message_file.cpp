@@ -4,9 +4,8 @@
 #include <cstring>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/md5.h"
+#include "catalogue/file_cipher.h"
 #include "catalogue/platform.h"
-#include "catalogue/rc4.h"
 
 namespace vr {
 
@@ -69,17 +68,15 @@ bool ReadPlainMessageFile(Catalogue& catalogue, LanguageId currentLanguage, cons
 bool ReadEncipheredMessageFile(Catalogue& catalogue, LanguageId currentLanguage,
                                const char16_t* path, const char16_t* passPhrase)
 {
-    uint8_t key[16];
-    if (!FileKeyOf(passPhrase, key))
-        return false;
     std::size_t size = 0;
     unsigned char* block = ReadFileBlock(path, size);
-    if (block) {
-        Rc4State rc4;
-        DecipherWithKey(rc4, key, block, size);
+    if (!block)
+        return false;
+    if (!ApplyFileCipher(passPhrase, block, size)) {
+        std::free(block);
+        return false;
     }
-    WipeBytes(key, sizeof key);
-    return block && ParseMessageText(catalogue, currentLanguage, block);
+    return ParseMessageText(catalogue, currentLanguage, block);
 }
 
 bool LoadMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path,

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "catalogue/md5.h"
-#include "catalogue/rc4.h"
+#include "catalogue/file_cipher.h"
 #include "catalogue/utf8.h"
 
 namespace vr {
@@ -106,12 +105,8 @@ std::optional<std::string> WriteMessageFile(const std::vector<MessageRecord>& re
 
 std::string EncipherMessageFile(std::string bytes, const std::u16string& passPhrase)
 {
-    uint8_t key[16];
-    if (!FileKeyOf(passPhrase.c_str(), key))
+    if (!ApplyFileCipher(passPhrase.c_str(), reinterpret_cast<uint8_t*>(&bytes[0]), bytes.size()))
         return std::string();
-    Rc4State rc4;
-    DecipherWithKey(rc4, key, reinterpret_cast<uint8_t*>(&bytes[0]), bytes.size());
-    WipeBytes(key, sizeof key);
     return bytes;
 }
 

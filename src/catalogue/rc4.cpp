@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "catalogue/md5.h"
+#include "catalogue/wipe.h"
 
 namespace vr {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/file_cipher.h"
 #include "catalogue/md5.h"
 #include "catalogue/rc4.h"
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/file_cipher.h"
 #include "catalogue/md5.h"
 #include "catalogue/rc4.h"
 
