@@ -13,7 +13,11 @@ namespace {
 
 constexpr std::size_t PeekSize = 500;
 
-bool IsEmptyPath(const char16_t* path) { return !path || !*path; }
+// An absent or empty path opens nothing.
+std::FILE* OpenMessageFile(const char16_t* path)
+{
+    return path && *path ? platform::OpenForReading(path) : nullptr;
+}
 
 // The size of an open file, its position back at the start; -1 when it cannot be had.
 long FileSize(std::FILE* file)
@@ -30,9 +34,7 @@ long FileSize(std::FILE* file)
 // did not fill is zero too. Null, and nothing held, on any failure.
 unsigned char* ReadFileBlock(const char16_t* path, std::size_t& size)
 {
-    if (IsEmptyPath(path))
-        return nullptr;
-    std::FILE* file = platform::OpenForReading(path);
+    std::FILE* file = OpenMessageFile(path);
     if (!file)
         return nullptr;
     long length = FileSize(file);
@@ -82,9 +84,7 @@ bool ReadEncipheredMessageFile(Catalogue& catalogue, LanguageId currentLanguage,
 bool LoadMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path,
                      const char16_t* passPhrase)
 {
-    if (IsEmptyPath(path))
-        return false;
-    std::FILE* file = platform::OpenForReading(path);
+    std::FILE* file = OpenMessageFile(path);
     if (!file)
         return false;
     bool plain = LooksPlain(file);
