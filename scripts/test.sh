@@ -15,4 +15,7 @@ cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake" >/dev/null
 cmake --build build/win32 -j "$jobs"
 source scripts/wine-env.sh
-cd build/win32 && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs"
+# Wine's background processes start with the first program of a prefix and inherit its output;
+# starting them here, with their output going nowhere, keeps CTest from waiting on them.
+cd build/win32 && xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
+  'wine cmd /c exit </dev/null >/dev/null 2>&1; ctest --output-on-failure -j "$1"' _ "$jobs"
