@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build
   g++-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine32:i386 xvfb xauth
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine32:i386 wine64 xvfb xauth
   doctest-dev
   clang-14 libclang-rt-14-dev llvm-14 lld-14
   imagemagick gettext
