@@ -28,9 +28,9 @@ TEST_CASE("PO syntax: strings, continuations, escapes, plurals, flags")
     REQUIRE(r.error.empty());
     REQUIRE(r.entries.size() == 5);
     CHECK(po::HeaderCharset(r.entries) == "UTF-8");
-    CHECK(r.entries[1].fuzzy);
+    CHECK(po::HasFlag(r.entries[1], "fuzzy"));
     CHECK(r.entries[1].source == "a");
-    CHECK_FALSE(r.entries[2].fuzzy);
+    CHECK_FALSE(po::HasFlag(r.entries[2], "fuzzy"));
     CHECK(r.entries[2].context == "ctx");
     CHECK(r.entries[2].source == "tab\there");
     CHECK(r.entries[2].translations[0] == "first second\\");

@@ -4,16 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "po_entry.h"
+
 namespace vr::po {
 
-struct Entry {
-    std::string context;                // msgctxt, UTF-8
-    std::string source;                 // msgid
-    std::string sourcePlural;           // msgid_plural, empty when none
-    std::vector<std::string> translations;  // msgstr, or msgstr[0], msgstr[1], ...
-    bool fuzzy = false;
-    bool obsolete = false;
-};
 
 struct ReadResult {
     std::vector<Entry> entries;

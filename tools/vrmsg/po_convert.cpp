@@ -46,10 +46,10 @@ void AddRecords(const std::vector<Entry>& entries, LanguageId language,
 {
     std::map<std::string, std::string> seen;
     for (const Entry& e : entries) {
-        if (e.fuzzy || e.obsolete || e.translations.empty())
+        if (HasFlag(e, "fuzzy") || e.obsolete || e.translations.empty())
             continue;
         for (size_t form = 0; form < 2; ++form) {
-            const std::string& source = form == 0 ? e.source : e.sourcePlural;
+            const std::string& source = form == 0 ? e.source : e.sourcePlural.value_or("");
             if (form >= e.translations.size() || !Usable(source, e.translations[form]))
                 continue;
             auto [at, added] = seen.emplace(source, e.translations[form]);

@@ -91,7 +91,8 @@ void FinishEntry(Parser& p)
     if (p.entryStarted)
         p.result.entries.push_back(std::move(p.entry));
     p.entry = Entry();
-    p.entry.fuzzy = p.fuzzyPending;
+    if (p.fuzzyPending)
+        p.entry.flags.push_back("fuzzy");
     p.fuzzyPending = false;
     p.entryStarted = false;
     p.entryHasMsgstr = false;
@@ -123,14 +124,16 @@ bool ReadKeywordLine(Parser& p, const std::string& s, bool obsolete)
     size_t quote = SkipSpace(s, nameEnd);
     if (name == "msgctxt") {
         StartEntry(p, obsolete);
-        p.current = &p.entry.context;
+        p.entry.context.emplace();
+        p.current = &*p.entry.context;
     } else if (name == "msgid") {
-        bool afterContext = p.entryStarted && !p.entryHasMsgstr && p.current == &p.entry.context;
+        bool afterContext = p.entryStarted && !p.entryHasMsgstr && p.entry.context && p.current == &*p.entry.context;
         if (!afterContext)
             StartEntry(p, obsolete);
         p.current = &p.entry.source;
     } else if (name == "msgid_plural" && p.entryStarted && !p.entryHasMsgstr) {
-        p.current = &p.entry.sourcePlural;
+        p.entry.sourcePlural.emplace();
+        p.current = &*p.entry.sourcePlural;
     } else if (name == "msgstr" || (name.rfind("msgstr[", 0) == 0 && name.back() == ']')) {
         if (!p.entryStarted)
             return p.Fail("msgstr without msgid");
@@ -194,7 +197,7 @@ ReadResult ReadPo(const std::string& text)
 std::string HeaderCharset(const std::vector<Entry>& entries)
 {
     for (const Entry& e : entries) {
-        if (!e.source.empty() || !e.context.empty() || e.translations.empty())
+        if (!IsHeader(e) || e.translations.empty())
             continue;
         const std::string& header = e.translations[0];
         size_t at = header.find("charset=");

@@ -1,0 +1,117 @@
+#include "cli.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace vr::msg {
+
+static const Option* Find(const std::vector<Option>& known, const std::string& name)
+{
+    for (const Option& o : known)
+        if (name == o.name)
+            return &o;
+    return nullptr;
+}
+
+bool ParseArguments(const Arguments& args, const std::vector<Option>& known, ParsedArguments& parsed,
+                    std::string& why)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            parsed.operands.insert(parsed.operands.end(), args.begin() + long(i) + 1, args.end());
+            break;
+        }
+        if (arg == "--help" || arg == "-h") {
+            parsed.help = true;
+            continue;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            parsed.operands.push_back(arg);
+            continue;
+        }
+        size_t eq = arg.find('=');
+        std::string name = arg.substr(0, eq);
+        const Option* option = Find(known, name);
+        if (!option)
+            return why = "unknown option '" + name + "'", false;
+        if (!option->takesValue && eq != std::string::npos)
+            return why = "option '" + name + "' takes no value", false;
+        if (option->takesValue && eq == std::string::npos && i + 1 >= args.size())
+            return why = "option '" + name + "' needs a value", false;
+        parsed.options[name] = !option->takesValue ? "" : eq != std::string::npos ? arg.substr(eq + 1) : args[++i];
+    }
+    return true;
+}
+
+int UsageError(const char* command, const std::string& why)
+{
+    std::fprintf(stderr, "vrmsg %s: %s\nTry 'vrmsg %s --help' for more information.\n", command, why.c_str(),
+                 command);
+    return 2;
+}
+
+void Diagnose(const std::string& file, int line, const char* kind, const std::string& what)
+{
+    if (line > 0)
+        std::fprintf(stderr, "%s:%d: %s: %s\n", file.c_str(), line, kind, what.c_str());
+    else
+        std::fprintf(stderr, "%s: %s: %s\n", file.c_str(), kind, what.c_str());
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    bytes = s.str();
+    return !in.bad();
+}
+
+// The C library's rename does not replace an existing file on Windows; MoveFileEx does.
+static bool RenameOver(const std::string& from, const std::string& to)
+{
+#ifdef _WIN32
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& bytes)
+{
+    std::string temporary = path + ".tmp-vrmsg";
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out)
+        return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    written = std::fclose(out) == 0 && written;
+    if (written && RenameOver(temporary, path))
+        return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
+bool ReadPassPhrase(const std::string& path, std::u16string& passPhrase)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text))
+        return false;
+    text = text.substr(0, text.find_first_of("\r\n"));
+    passPhrase.clear();
+    for (unsigned char c : text) {
+        if (c < 0x20 || c > 0x7E)
+            return false;
+        passPhrase += char16_t(c);
+    }
+    return passPhrase.size() <= 259;
+}
+
+} // namespace vr::msg
