@@ -16,7 +16,7 @@ constexpr int LanguageCapacity = 100;  // entries of the filter and of the list
 constexpr int NameCapacity = 200;      // the library's two language-name buffers
 constexpr int InternalVersion = 0x410;
 
-using MenuSet = ChainedMap<uint32_t, uint8_t>;  // key: the 32-bit value of an HMENU
+using MenuSet = ChainedMap<uintptr_t, uint8_t>;  // key: the value of an HMENU
 
 // Deletes the temporary copy of an embedded message file when the library is unloaded.
 struct ExtractedFileGuard {

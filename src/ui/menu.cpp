@@ -32,17 +32,25 @@ static bool ReadItemText(HMENU menu, int position, wchar_t* text)
     return GetMenuStringW(menu, position, text, ItemTextCapacity, MF_BYPOSITION) != 0 && text[0] != 0;
 }
 
-// 1 when the item got another text. The identifier is handed back as it was, so commands keep
-// working; an item opening a submenu reports -1 and keeps its submenu.
+// Only the text is set: a check mark, a grayed or default state, the identifier, the submenu,
+// bitmaps and item data stay as the host made them, which replacing the whole item would reset.
+static void SetItemText(HMENU menu, int position, const wchar_t* text)
+{
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = const_cast<wchar_t*>(text);
+    SetMenuItemInfoW(menu, position, TRUE, &info);
+}
+
+// 1 when the item got another text, whatever the menu call then gives.
 static int ReplaceItemText(HMENU menu, int position, const wchar_t* text)
 {
     const wchar_t* answer = VrGetStr(text);
     if (answer[0] == 0 || std::wcscmp(answer, text) == 0)
         return 0;
     wchar_t compose[LanguageItemCapacity];
-    const wchar_t* newText = std::wcscmp(text, LanguageItem) == 0 ? ComposeLanguageItem(compose, answer) : answer;
-    UINT_PTR identifier = GetMenuItemID(menu, position);
-    ModifyMenuW(menu, position, MF_BYPOSITION | MF_STRING, identifier, newText);
+    SetItemText(menu, position, std::wcscmp(text, LanguageItem) == 0 ? ComposeLanguageItem(compose, answer) : answer);
     return 1;
 }
 
@@ -58,7 +66,7 @@ static int TranslateMenuItem(HMENU menu, int position)
     return changed;
 }
 
-static uint32_t MenuKey(void* menu) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(menu)); }
+static uintptr_t MenuKey(void* menu) { return reinterpret_cast<uintptr_t>(menu); }
 
 } // namespace vr
 

@@ -13,6 +13,7 @@ endfunction()
 
 vr_add_ui_test(ui_dialog_test dialog_test.cpp)
 vr_add_ui_test(ui_menu_test menu_test.cpp)
+vr_add_ui_test(ui_menu_state_test menu_state_test.cpp)
 vr_add_ui_test(ui_mark_test mark_test.cpp)
 vr_add_ui_test(ui_hook_test hook_test.cpp)
 vr_add_ui_test(ui_no_hook_test no_hook_test.cpp)

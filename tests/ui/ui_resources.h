@@ -20,3 +20,6 @@
 #define IDM_EXIT 212
 #define IDM_ABOUT 213
 #define IDM_DEUTSCH 214
+
+#define IDM_STATES 220
+#define IDM_STATE_POPUP 221
