@@ -1,4 +1,5 @@
-// VrInit: the one call through which a host starts the library, acting once per process.
+// VrInit: the one call through which a host starts the library, acting once per process; and
+// what the unload undoes of it, so that no host call reaches the library's code once it is gone.
 #include <cstdlib>
 #include <cwchar>
 
@@ -107,4 +108,17 @@ extern "C" int __stdcall _VrInit(const wchar_t* messageFile, const wchar_t* pass
         return 1;
     state.HookHandle = SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId());
     return state.HookHandle ? static_cast<int>(reinterpret_cast<intptr_t>(state.HookHandle)) : 0;
+}
+
+// Thread notifications do nothing; nothing is read before VrInit. At detach the hook goes and the
+// redirected slots get their former loaders back, while the state they call into still exists;
+// the static destructors run after this.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
+{
+    if (reason != DLL_PROCESS_DETACH)
+        return TRUE;
+    if (state.HookHandle)
+        UnhookWindowsHookEx(state.HookHandle);
+    RestoreStringLoader();
+    return TRUE;
 }

@@ -29,15 +29,6 @@ void CopyCut(wchar_t* buffer, int capacity, const wchar_t* text)
 
 using namespace vr;
 
-// Thread notifications do nothing; nothing is read before VrInit. At detach the hook goes
-// first, while the state it calls into still exists; the static destructors run after this.
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
-{
-    if (reason == DLL_PROCESS_DETACH && state.HookHandle)
-        UnhookWindowsHookEx(state.HookHandle);
-    return TRUE;
-}
-
 extern "C" int __stdcall VrDebug(wchar_t* report, int* isUtf8)
 {
     if (isUtf8)

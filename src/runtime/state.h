@@ -24,6 +24,13 @@ struct ExtractedFileGuard {
     ~ExtractedFileGuard();
 };
 
+// A slot that holds TranslatingLoadString, and what it held before, to be put back at unload.
+struct RedirectedSlot {
+    void* slot;
+    void* formerContent;
+};
+constexpr int RedirectedSlotCapacity = 2;  // one found by the code scan, one named by the host
+
 struct RuntimeState {
     int Initialised = 0;
     uint32_t InitOptions = 0;
@@ -39,6 +46,8 @@ struct RuntimeState {
     CrcTable crcTable = MakeCrcTable();
     HHOOK HookHandle = nullptr;
     void* PreviousLoadString = nullptr;
+    RedirectedSlot RedirectedSlots[RedirectedSlotCapacity] = {};
+    int RedirectedSlotCount = 0;
     wchar_t LanguageNameBuffer[NameCapacity] = {};
     wchar_t LanguageAbbrNameBuffer[NameCapacity] = {};
 

@@ -133,6 +133,21 @@ void* ImportedLoadString() { return reinterpret_cast<void*>(&LoadStringW); }
 
 void* TranslatingLoader() { return reinterpret_cast<void*>(&TranslatingLoadString); }
 
+void RememberSlot(void* slot, void* formerContent)
+{
+    if (state.RedirectedSlotCount < RedirectedSlotCapacity)
+        state.RedirectedSlots[state.RedirectedSlotCount++] = {slot, formerContent};
+}
+
+// Stores the translating loader into a slot and remembers what the slot held.
+bool Redirect(void* slot, void* formerContent)
+{
+    if (!StoreAddress(slot, TranslatingLoader()))
+        return false;
+    RememberSlot(slot, formerContent);
+    return true;
+}
+
 } // namespace
 
 void RedirectStringLoader(const void* codeAddress, void* slotAddress)
@@ -154,7 +169,7 @@ void RedirectByCodeScan(const void* codeAddress)
         if (!IsSlotPattern(start + offset))
             continue;
         void* candidate = ReadAddress(start + offset + 2);
-        if (HoldsAddress(candidate, state.PreviousLoadString) && StoreAddress(candidate, TranslatingLoader()))
+        if (HoldsAddress(candidate, state.PreviousLoadString) && Redirect(candidate, state.PreviousLoadString))
             return;
     }
 }
@@ -171,8 +186,21 @@ void RedirectSlot(void* slotAddress)
         return;
     void* const formerPrevious = state.PreviousLoadString;
     state.PreviousLoadString = previous;  // in place before any call can arrive through the slot
-    if (!StoreAddress(slotAddress, TranslatingLoader()))
+    if (!Redirect(slotAddress, previous))
         state.PreviousLoadString = formerPrevious;
+}
+
+// Once the library is unloaded, a call through a slot that still led to TranslatingLoadString
+// would run freed code: each such slot gets back what it held. A slot that holds something else
+// now was changed by someone else since, and is left as it is; so is one no longer readable.
+void RestoreStringLoader()
+{
+    for (int i = 0; i < state.RedirectedSlotCount; ++i) {
+        const RedirectedSlot& redirected = state.RedirectedSlots[i];
+        if (HoldsAddress(redirected.slot, TranslatingLoader()))
+            StoreAddress(redirected.slot, redirected.formerContent);
+    }
+    state.RedirectedSlotCount = 0;
 }
 
 // Keeps LoadStringW's contract: the text in the caller's buffer, terminated, its length as the

@@ -11,6 +11,7 @@ LRESULT CALLBACK TranslationHookProc(int code, WPARAM wParam, LPARAM lParam);
 void RedirectStringLoader(const void* codeAddress, void* slotAddress);
 void RedirectByCodeScan(const void* codeAddress);
 void RedirectSlot(void* slotAddress);
+void RestoreStringLoader();
 int WINAPI TranslatingLoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferLength);
 
 } // namespace vr

@@ -5,7 +5,10 @@ vr_add_host_test(resource_test runtime/resource_test.cpp)
 target_link_libraries(resource_test PRIVATE version gdi32)
 
 # Loads the library itself with LoadLibraryW, so it must not import it: no import library.
-add_executable(unload_test runtime/unload_test.cpp)
+# Its code calls LoadStringW through the import slot (FF 15) only when optimised, as the
+# redirection test's does.
+add_executable(unload_test runtime/unload_test.cpp runtime/unload_strings.rc $<TARGET_OBJECTS:vr_test_platform>)
 target_link_libraries(unload_test PRIVATE vr_test_support)
+target_compile_options(unload_test PRIVATE -O2 -fno-optimize-sibling-calls)
 add_dependencies(unload_test vrRTLu)
 add_test(NAME unload_test COMMAND unload_test WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -1,5 +1,6 @@
 // A host that does not link the library: it loads vrRTLu.dll with LoadLibraryW, finds every
-// export by its decorated name, calls a few, and unloads it again without ever calling VrInit.
+// export by its decorated name, calls a few, and unloads it again, with and without VrInit;
+// after the unload nothing of the host leads into the library's code any more.
 #include <doctest.h>
 #include <windows.h>
 
@@ -7,6 +8,14 @@
 #include <string>
 
 #include "support/host_support.h"
+#include "vrRTLu.h"
+
+// This program's import slot of LoadStringW, by its linker name.
+#ifdef _WIN64
+extern void* LoadStringImportSlot __asm__("__imp_LoadStringW");
+#else
+extern void* LoadStringImportSlot __asm__("__imp__LoadStringW@16");
+#endif
 
 namespace {
 
@@ -112,4 +121,114 @@ TEST_CASE("unloading a started library removes its hook first")
     CHECK(FreeLibrary(module) != 0);
     CHECK(UnhookWindowsHookEx(reinterpret_cast<HHOOK>(static_cast<intptr_t>(result))) == FALSE);
     OpenAndCloseDialog();
+}
+
+namespace {
+
+constexpr UINT OpenFileId = 101;
+constexpr unsigned short German = 0x0407;
+using Loader = int(WINAPI*)(HINSTANCE, UINT, LPWSTR, int);
+
+// The host's own code, calling LoadStringW through its import slot.
+__attribute__((noinline)) int LoadHostString(UINT id, wchar_t* buffer, int length)
+{
+    return LoadStringW(GetModuleHandleW(nullptr), id, buffer, length);
+}
+
+std::wstring LoadFromHost()
+{
+    wchar_t buffer[100] = {};
+    const int got = LoadHostString(OpenFileId, buffer, 100);
+    return std::wstring(buffer, got > 0 ? got : 0);
+}
+
+std::wstring LoadThrough(void* const volatile& slot)
+{
+    wchar_t buffer[100] = {};
+    const int got = reinterpret_cast<Loader>(slot)(GetModuleHandleW(nullptr), OpenFileId, buffer, 100);
+    return std::wstring(buffer, got > 0 ? got : 0);
+}
+
+// Volatile: the compiler takes import slots for constants and would not read them again.
+void* SlotValue(void* const volatile& slot) { return slot; }
+
+DWORD Protection(const void* address)
+{
+    MEMORY_BASIC_INFORMATION region{};
+    VirtualQuery(address, &region, sizeof region);
+    return region.Protect;
+}
+
+int WINAPI HostsOwnLoader(HINSTANCE instance, UINT id, LPWSTR buffer, int length)
+{
+    return LoadStringW(instance, id, buffer, length);
+}
+
+// How VrInit is asked to redirect: by the code scan, by naming the import slot, or both, the
+// named slot then being a function pointer of the host's own.
+struct RedirectRow {
+    const char* name;
+    bool scan;
+    bool nameImportSlot;
+    bool nameOwnSlot;
+};
+const RedirectRow RedirectRows[] = {
+    {"code scan", true, false, false},
+    {"the import slot named", false, true, false},
+    {"code scan and a slot of the host's own", true, false, true},
+};
+
+} // namespace
+
+// A slot left holding TranslatingLoadString would make the host's next LoadStringW run code
+// that is no longer there.
+TEST_CASE("unloading a started library gives every redirected slot its former loader back")
+{
+    vrtest::ScratchDirectory directory;
+    const std::wstring file = directory.Write(L"unload.vr", {{German, u"Open file", u"Datei \u00F6ffnen"}});
+    void* const original = SlotValue(LoadStringImportSlot);
+    const DWORD protection = Protection(&LoadStringImportSlot);
+    for (const RedirectRow& row : RedirectRows) {
+        const std::string rowName = row.name;
+        CAPTURE(rowName);
+        void* volatile ownSlot = original;
+        const HMODULE module = LoadLibraryW(L"vrRTLu.dll");
+        REQUIRE(module != nullptr);
+        const auto init = Resolve<InitFunction>(module, "__VrInit@28");
+        void* slot = row.nameImportSlot ? &LoadStringImportSlot : row.nameOwnSlot ? const_cast<void**>(&ownSlot) : nullptr;
+        init(file.c_str(), nullptr, German, nullptr, IgnoreStoredLanguage | NoHook,
+             row.scan ? reinterpret_cast<const void*>(&LoadHostString) : nullptr, slot);
+        CHECK(LoadFromHost() == L"Datei \u00F6ffnen");
+        if (row.nameOwnSlot)
+            CHECK(LoadThrough(ownSlot) == L"Datei \u00F6ffnen");
+
+        CHECK(FreeLibrary(module) != 0);
+        REQUIRE(GetModuleHandleW(L"vrRTLu.dll") == nullptr);
+        REQUIRE(SlotValue(LoadStringImportSlot) == original);
+        CHECK(SlotValue(ownSlot) == original);
+        CHECK(Protection(&LoadStringImportSlot) == protection);
+        CHECK(LoadFromHost() == L"Open file");
+        CHECK(LoadThrough(ownSlot) == L"Open file");
+    }
+}
+
+TEST_CASE("a redirected slot that the host changed since is left as the host set it")
+{
+    vrtest::ScratchDirectory directory;
+    const std::wstring file = directory.Write(L"unload.vr", {{German, u"Open file", u"Datei \u00F6ffnen"}});
+    void* const original = SlotValue(LoadStringImportSlot);
+    void* volatile ownSlot = original;
+    const HMODULE module = LoadLibraryW(L"vrRTLu.dll");
+    REQUIRE(module != nullptr);
+    const auto init = Resolve<InitFunction>(module, "__VrInit@28");
+    init(file.c_str(), nullptr, German, nullptr, IgnoreStoredLanguage | NoHook,
+         reinterpret_cast<const void*>(&LoadHostString), const_cast<void**>(&ownSlot));
+    REQUIRE(SlotValue(ownSlot) != original);
+    ownSlot = reinterpret_cast<void*>(&HostsOwnLoader);
+
+    CHECK(FreeLibrary(module) != 0);
+    REQUIRE(SlotValue(LoadStringImportSlot) == original);
+    CHECK(SlotValue(ownSlot) == reinterpret_cast<void*>(&HostsOwnLoader));
+    CHECK(LoadFromHost() == L"Open file");
+    CHECK(LoadThrough(ownSlot) == L"Open file");
 }
