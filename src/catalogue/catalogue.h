@@ -3,6 +3,7 @@
 // language that has a record in the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "catalogue/chained_map.h"
@@ -42,8 +43,9 @@ const char16_t* Translate(const Catalogue& catalogue, const CrcTable& crcTable,
 // list after a replacement.
 bool ParseMessageText(Catalogue& catalogue, LanguageId currentLanguage, unsigned char* block);
 
-// Splits off the next line in place: CR/LF runs become NULs. cursor is null when used up.
-bool NextLine(char16_t*& cursor, char16_t*& line);
+// Splits off the next line in place: CR/LF runs become NULs. length: the line's, to its first
+// NUL. cursor is null when used up.
+bool NextLine(char16_t*& cursor, char16_t*& line, std::size_t& length);
 
 // Decodes the escapes of a NUL-terminated text in place; the text never grows.
 void DecodeEscapes(char16_t* text);

@@ -20,6 +20,7 @@ namespace vr {
 
 template <class Key, class Value>
 struct ChainedMap {
+    static constexpr int32_t NodesPerBlock = 10;
     struct Node {
         Node* chainNext;
         uint32_t bucketIndex;
@@ -28,7 +29,7 @@ struct ChainedMap {
     };
     struct NodeBlock {
         NodeBlock* next;
-        Node nodes[10];
+        Node nodes[NodesPerBlock];
     };
     // An iteration position: PositionBefore before the first entry, PositionEnd when no entry
     // follows, otherwise the node that the next NextEntry returns.
@@ -41,7 +42,7 @@ struct ChainedMap {
     int32_t entryCount = 0;
     Node* freeList = nullptr;
     NodeBlock* blockList = nullptr;
-    int32_t nodesPerBlock = 10;
+    int32_t nodesPerBlock = NodesPerBlock;  // the block's capacity, never changed
 
     ChainedMap() = default;
     ChainedMap(const ChainedMap&) = delete;

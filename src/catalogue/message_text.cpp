@@ -75,12 +75,14 @@ uint64_t ScanHexField(const char16_t* field)
 
 } // namespace
 
-bool NextLine(char16_t*& cursor, char16_t*& line)
+bool NextLine(char16_t*& cursor, char16_t*& line, std::size_t& length)
 {
     if (!cursor)
         return false;
     line = cursor;
-    cursor = SplitLineAt(SkipToLineEnd(cursor));
+    char16_t* end = SkipToLineEnd(cursor);
+    length = std::size_t(end - line);
+    cursor = SplitLineAt(end);
     return true;
 }
 
@@ -256,12 +258,11 @@ bool ParseMessageText(Catalogue& catalogue, LanguageId currentLanguage, unsigned
     catalogue.textBuffer = text;
 
     ParseContext context{catalogue, currentLanguage};
-    for (char16_t* cursor = text; cursor;) {
-        char16_t* line = cursor;
-        char16_t* end = SkipToLineEnd(cursor);
-        cursor = SplitLineAt(end);
-        ParseLine(context, line, std::size_t(end - line));
-    }
+    char16_t* cursor = text;
+    char16_t* line = nullptr;
+    std::size_t length = 0;
+    while (NextLine(cursor, line, length))
+        ParseLine(context, line, length);
     return true;
 }
 

@@ -58,14 +58,6 @@ std::optional<std::u16string> RecordLine(const CrcTable& table, const MessageRec
     return line;
 }
 
-static void AppendUtf16LE(std::string& out, const std::u16string& text)
-{
-    for (char16_t c : text) {
-        out += char(c & 0xFF);
-        out += char(c >> 8);
-    }
-}
-
 static bool AppendLine(std::string& out, const std::u16string& line, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Utf16LE) {

@@ -37,4 +37,12 @@ bool AppendUtf8(std::string& out, std::u16string_view text)
     return true;
 }
 
+void AppendUtf16LE(std::string& out, std::u16string_view text)
+{
+    for (char16_t c : text) {
+        out += char(c & 0xFF);
+        out += char(c >> 8);
+    }
+}
+
 } // namespace vr

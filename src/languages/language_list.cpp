@@ -17,8 +17,7 @@ bool IsEnglish(uint32_t entry) { return (entry & 0xFF) == LANG_ENGLISH; }
 // An empty name when the platform has none for the language.
 void ReadEnglishName(uint32_t entry, wchar_t (&name)[EnglishNameCapacity])
 {
-    LCID locale = MAKELCID(static_cast<LanguageId>(entry), SORT_DEFAULT);
-    if (GetLocaleInfoW(locale, LOCALE_SENGLANGUAGE, name, EnglishNameCapacity) <= 0)
+    if (!ReadLocaleText(static_cast<LanguageId>(entry), LOCALE_SENGLANGUAGE, name, EnglishNameCapacity))
         name[0] = 0;
 }
 
@@ -30,6 +29,13 @@ void AddListEntry(LanguageId language)
 }
 
 } // namespace
+
+// Language 0 stands for no language: the platform would answer for it with the user's default
+// locale, which would name a language that is not selected.
+bool ReadLocaleText(LanguageId language, LCTYPE item, wchar_t* out, int capacity)
+{
+    return language != 0 && GetLocaleInfoW(MAKELCID(language, SORT_DEFAULT), item, out, capacity) > 0;
+}
 
 bool FilterActive() { return state.LanguageFilter[0] != NoFilterMark; }
 
@@ -63,6 +69,13 @@ void RebuildLanguageList()
     if (state.LanguageCount > 1)
         std::qsort(state.LanguageList, state.LanguageCount, sizeof state.LanguageList[0],
                    FilterActive() ? CompareByFilterPosition : CompareByEnglishName);
+}
+
+void ReloadMessageFile()
+{
+    if (LoadMessageFile(state.catalogue, state.CurrentLanguage, AsText(state.MessageFilePath),
+                        AsText(state.PassPhrase)))
+        RebuildLanguageList();
 }
 
 int __cdecl CompareByFilterPosition(const void* a, const void* b)

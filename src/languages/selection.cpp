@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "languages/language_list.h"
 #include "runtime/message_source.h"
 #include "runtime/state.h"
 
@@ -18,22 +19,12 @@ namespace {
 const wchar_t UnknownLanguageName[] = L"Unknown language";
 const wchar_t UnknownAbbreviation[] = L"???";
 
-LCID LocaleOf(LanguageId language) { return MAKELCID(language, SORT_DEFAULT); }
-
-// Language 0 stands for no language: the platform would answer for it with the user's default
-// locale, which would name a language that is not selected. It gets the fallback texts.
-bool ReadLocaleText(LanguageId language, LCTYPE item, wchar_t* out, int capacity)
-{
-    return language != 0 && GetLocaleInfoW(LocaleOf(language), item, out, capacity) > 0;
-}
-
 // The C run-time locale follows the language's ANSI code page (".1252"); a language without
 // one (code page 0, or no locale data) leaves the locale as it was.
 void SetRuntimeLocale(LanguageId language)
 {
     wchar_t locale[10] = L".";
-    if (GetLocaleInfoW(LocaleOf(language), LOCALE_IDEFAULTANSICODEPAGE, locale + 1, 9) > 0 &&
-        _wtoi(locale + 1) > 0)
+    if (ReadLocaleText(language, LOCALE_IDEFAULTANSICODEPAGE, locale + 1, 9) && _wtoi(locale + 1) > 0)
         _wsetlocale(LC_ALL, locale);
 }
 

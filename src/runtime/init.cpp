@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "languages/selection.h"
+#include "languages/language_list.h"
 #include "runtime/build_settings.h"
 #include "runtime/message_source.h"
 #include "runtime/state.h"
@@ -15,20 +15,18 @@ extern "C" {
 
 namespace vr {
 
-// Room for every part that _wsplitpath may give back, so that joining them never overflows;
-// the result is cut to the path capacity when it is copied into MessageFilePath.
-constexpr int JoinedPathCapacity = _MAX_DRIVE + _MAX_DIR + _MAX_FNAME + _MAX_EXT;
-
 // <executable name>.vr in the current directory if it exists there, else beside the executable.
-static const wchar_t* DefaultMessageFilePath(wchar_t (&result)[JoinedPathCapacity])
+static const wchar_t* DefaultMessageFilePath(wchar_t (&result)[PathCapacity])
 {
-    wchar_t exe[PathCapacity] = {};
-    GetModuleFileNameW(nullptr, exe, PathCapacity - 1);  // the last NUL stays, even when cut
-    wchar_t drive[_MAX_DRIVE], dir[_MAX_DIR], name[_MAX_FNAME], ext[_MAX_EXT];
-    _wsplitpath(exe, drive, dir, name, ext);
-    _wmakepath(result, nullptr, nullptr, name, L".vr");
-    if (_waccess(result, 0) != 0)
-        _wmakepath(result, drive, dir, name, L".vr");
+    wchar_t directory[PathCapacity], name[PathCapacity];
+    ExecutableParts(directory, name);
+    CopyCut(result, PathCapacity, name);
+    AppendCut(result, PathCapacity, L".vr");
+    if (_waccess(result, 0) != 0) {
+        CopyCut(result, PathCapacity, directory);
+        AppendCut(result, PathCapacity, name);
+        AppendCut(result, PathCapacity, L".vr");
+    }
     return result;
 }
 
@@ -92,7 +90,7 @@ extern "C" int __stdcall _VrInit(const wchar_t* messageFile, const wchar_t* pass
     state.InitOptions = options;
     CopyFilter(languageFilter);
     const wchar_t* phrase = passPhrase ? passPhrase : DefaultPassPhrase;
-    wchar_t defaultPath[JoinedPathCapacity];
+    wchar_t defaultPath[PathCapacity];
     if (!path)
         path = DefaultMessageFilePath(defaultPath);
     ResetCatalogue();

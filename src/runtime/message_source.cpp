@@ -47,7 +47,46 @@ bool CreateTempFile()
     return GetTempFileNameW(directory, L"vr", 0, state.TempFilePath) != 0;
 }
 
+// The whole path of the host's executable in a malloc'd buffer, or null. A buffer of the longest
+// path the system allows means the path is never cut.
+wchar_t* ReadExecutablePath()
+{
+    auto* path = static_cast<wchar_t*>(std::malloc(LongestPath * sizeof(wchar_t)));
+    if (!path)
+        return nullptr;
+    DWORD length = GetModuleFileNameW(nullptr, path, LongestPath);
+    if (length > 0 && length < LongestPath)
+        return path;
+    std::free(path);
+    return nullptr;
+}
+
+// Where the file name begins: behind the last backslash or slash, as _wsplitpath splits.
+wchar_t* FileNameOf(wchar_t* path)
+{
+    wchar_t* name = path;
+    for (wchar_t* p = path; *p; ++p)
+        if (*p == L'\\' || *p == L'/')
+            name = p + 1;
+    return name;
+}
+
 } // namespace
+
+void ExecutableParts(wchar_t (&directory)[PathCapacity], wchar_t (&baseName)[PathCapacity])
+{
+    directory[0] = baseName[0] = 0;
+    wchar_t* path = ReadExecutablePath();
+    if (!path)
+        return;
+    wchar_t* name = FileNameOf(path);
+    if (wchar_t* dot = std::wcsrchr(name, L'.'))
+        *dot = 0;
+    CopyCut(baseName, PathCapacity, name);
+    *name = 0;
+    CopyCut(directory, PathCapacity, path);
+    std::free(path);
+}
 
 // A copy that could not be written in full is removed at once: the unload deletes only a copy
 // that is in use, so nothing else would ever remove it.
@@ -71,12 +110,9 @@ const wchar_t* StoredLanguageValueName()
 {
     if (!state.ExtractedFromResource)
         return state.MessageFilePath;
-    wchar_t exe[PathCapacity] = {};
-    GetModuleFileNameW(nullptr, exe, PathCapacity);
-    wchar_t name[_MAX_FNAME] = {};
-    _wsplitpath(exe, nullptr, nullptr, name, nullptr);
-    CopyCut(state.ValueNameBuffer, PathCapacity, name);
-    std::wcsncat(state.ValueNameBuffer, L".res", PathCapacity - 1 - std::wcslen(state.ValueNameBuffer));
+    wchar_t directory[PathCapacity];
+    ExecutableParts(directory, state.ValueNameBuffer);
+    AppendCut(state.ValueNameBuffer, PathCapacity, L".res");
     return state.ValueNameBuffer;
 }
 

@@ -4,7 +4,14 @@
 
 #include <cstdint>
 
+#include "runtime/state.h"
+
 namespace vr {
+
+// The host executable's directory (with its last backslash) and base name (its file name less
+// the part from the last dot on), each cut to its buffer; empty when the system gives no path.
+// The path is read whole first, however long, so that a cut never changes the base name.
+void ExecutableParts(wchar_t (&directory)[PathCapacity], wchar_t (&baseName)[PathCapacity]);
 
 // The path of the temporary copy (TempFilePath), or null.
 const wchar_t* ExtractEmbeddedMessageFile(uint16_t resourceId);

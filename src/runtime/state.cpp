@@ -2,8 +2,6 @@
 
 #include <cwchar>
 
-#include "languages/language_list.h"
-
 extern "C" {
 #include "vrRTLu.h"
 }
@@ -12,17 +10,15 @@ namespace vr {
 
 RuntimeState state;
 
-void ReloadMessageFile()
-{
-    if (LoadMessageFile(state.catalogue, state.CurrentLanguage, AsText(state.MessageFilePath),
-                        AsText(state.PassPhrase)))
-        RebuildLanguageList();
-}
-
 void CopyCut(wchar_t* buffer, int capacity, const wchar_t* text)
 {
     std::wcsncpy(buffer, text, capacity - 1);
     buffer[capacity - 1] = 0;
+}
+
+void AppendCut(wchar_t* buffer, int capacity, const wchar_t* text)
+{
+    std::wcsncat(buffer, text, capacity - 1 - std::wcslen(buffer));
 }
 
 } // namespace vr

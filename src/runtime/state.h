@@ -12,6 +12,7 @@
 namespace vr {
 
 constexpr int PathCapacity = 260;      // paths and the pass phrase: at most 259 characters
+constexpr int LongestPath = 32768;     // the longest path the system allows, with its NUL
 constexpr int LanguageCapacity = 100;  // entries of the filter and of the list
 constexpr int NameCapacity = 200;      // the library's two language-name buffers
 constexpr int InternalVersion = 0x410;
@@ -60,15 +61,15 @@ struct RuntimeState {
 
 extern RuntimeState state;
 
-// Texts cross the interface as wchar_t, which is 16 bits on Windows; the catalogue works in char16_t.
+// Texts cross the interface as wchar_t, which is 16 bits on Windows; the catalogue works in
+// char16_t. Reading one through the other is sound only because every Windows build turns off
+// type-based aliasing (-fno-strict-aliasing, CMakeLists.txt).
 inline const char16_t* AsText(const wchar_t* text) { return reinterpret_cast<const char16_t*>(text); }
 inline const wchar_t* AsWide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
-// Loads the message file again with the current language, and rebuilds the language list when
-// the catalogue was replaced. Used by VrInit and by every language switch.
-void ReloadMessageFile();
-
 // Copies text into a buffer of `capacity` characters, cut to capacity - 1 and always ended by NUL.
 void CopyCut(wchar_t* buffer, int capacity, const wchar_t* text);
+// Appends text to the NUL-terminated content of such a buffer, cut in the same way.
+void AppendCut(wchar_t* buffer, int capacity, const wchar_t* text);
 
 } // namespace vr

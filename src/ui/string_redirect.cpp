@@ -213,11 +213,12 @@ int WINAPI TranslatingLoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int
     const int length = previous ? previous(instance, id, buffer, bufferLength) : 0;
     if (length <= 0 || bufferLength <= 0 || !buffer || length >= bufferLength)
         return length;
-    if (buffer[0] == L'`') {  // shown as written, less the marker
+    const TextMark mark = MarkOf(buffer);
+    if (mark == TextMark::NotTranslated) {  // shown as written, less the marker
         std::memmove(buffer, buffer + 1, length * sizeof(wchar_t));
         return length - 1;
     }
-    if (std::wcsstr(buffer, L"(c) ") || std::wcsstr(buffer, L"(C) "))
+    if (mark == TextMark::Copyright)
         return length;
     const wchar_t* answer = VrGetStr(buffer);
     if (answer == buffer)

@@ -5,6 +5,11 @@
 
 namespace vr {
 
+// The two marks of window texts and string resources: a text that begins with the grave accent
+// is shown without it and untranslated; a copyright text ("(c) ", "(C) ") is left as it is.
+enum class TextMark { None, NotTranslated, Copyright };
+TextMark MarkOf(const wchar_t* text);
+
 void TranslateWindowText(HWND window);
 LRESULT CALLBACK TranslationHookProc(int code, WPARAM wParam, LPARAM lParam);
 

@@ -16,9 +16,13 @@ constexpr int MarkedTextCapacity = 1000;
 constexpr int MarkedAnswerLimit = MarkedTextCapacity - 3;  // room for "$$" and the zero
 constexpr wchar_t NotTranslatedMarker = L'`';
 
-static bool IsCopyrightText(const wchar_t* text)
+TextMark MarkOf(const wchar_t* text)
 {
-    return std::wcsstr(text, L"(c) ") || std::wcsstr(text, L"(C) ");
+    if (text[0] == NotTranslatedMarker)
+        return TextMark::NotTranslated;
+    if (std::wcsstr(text, L"(c) ") || std::wcsstr(text, L"(C) "))
+        return TextMark::Copyright;
+    return TextMark::None;
 }
 
 // A text that filled the buffer may go on beyond it; setting back what was read would cut the
@@ -41,19 +45,17 @@ static void SetProcessedText(HWND window, const wchar_t* answer)
     SetWindowTextW(window, marked);
 }
 
-// A text starting with the grave accent is shown without it and untranslated; copyright texts,
-// empty texts and texts whose translation is empty are left alone.
+// Besides the marked texts, empty texts and texts whose translation is empty are left alone.
 void TranslateWindowText(HWND window)
 {
     wchar_t text[WindowTextCapacity];
     int length = GetWindowTextW(window, text, WindowTextCapacity);
     if (length <= 0 || text[0] == 0 || IsTooLongToSetBack(window, length))
         return;
-    if (text[0] == NotTranslatedMarker) {
+    TextMark mark = MarkOf(text);
+    if (mark == TextMark::NotTranslated)
         SetWindowTextW(window, text + 1);
-        return;
-    }
-    if (IsCopyrightText(text))
+    if (mark != TextMark::None)
         return;
     const wchar_t* answer = VrGetStr(text);
     if (answer[0] != 0)

@@ -11,6 +11,7 @@
 #include <doctest.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/utf8.h"
 
 // Checks print UTF-16 texts as UTF-8, every character above U+007F as \u{...}.
 namespace doctest {
@@ -47,10 +48,7 @@ inline unsigned char* MakeBlock(const std::string& bytes)
 inline std::string Utf16Bytes(const std::u16string& text)
 {
     std::string out;
-    for (char16_t c : text) {
-        out += char(c & 0xFF);
-        out += char(c >> 8);
-    }
+    AppendUtf16LE(out, text);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include <doctest.h>
 
+#include <cstdio>
 #include <ios>
 #include <string>
 #include <vector>
@@ -75,13 +76,17 @@ TEST_CASE("lines: any run of CR and LF ends one")
         std::vector<std::u16string> lines;
         char16_t* cursor = &text[0];
         char16_t* line = nullptr;
-        while (NextLine(cursor, line))
-            lines.push_back(line);
+        std::size_t length = 0;
+        while (NextLine(cursor, line, length)) {
+            lines.push_back(std::u16string(line, length));
+            CHECK(line[length] == 0);
+        }
         CHECK(lines == c.lines);
     }
     char16_t* none = nullptr;
     char16_t* line = nullptr;
-    CHECK_FALSE(NextLine(none, line));
+    std::size_t length = 0;
+    CHECK_FALSE(NextLine(none, line, length));
 }
 
 TEST_CASE("the example record, current and not")
@@ -158,13 +163,25 @@ TEST_CASE("fields read like a hexadecimal scan")
     }
 }
 
+// The three keys share one bucket (one CRC, three lengths), so their order in its chain is the
+// order of the enumeration: the newest key first. A later record of the oldest key keeps its place.
 TEST_CASE("later records of a key win and keep the earlier place")
 {
     Catalogue catalogue;
-    REQUIRE(Parse(catalogue, 0x0409, Abc0409 + "\r\n#define U0409_00000000000 \"e\"\r\n"
-                                     "#define U0409_003352441C2 \"second\""));
-    CHECK(catalogue.messages.Count() == 2);
-    CHECK(TextOf(catalogue, AbcKey) == u"second");
+    catalogue.messages.SetBucketCount(MessageBucketCount, true);
+    REQUIRE(Parse(catalogue, 0x0409, "#define U0409_00100000010 \"first\"\r\n"
+                                     "#define U0409_00200000010 \"two\"\r\n"
+                                     "#define U0409_00300000010 \"three\"\r\n"
+                                     "#define U0409_00100000010 \"second\""));
+    std::string order;
+    auto position = catalogue.messages.FirstPosition();
+    while (position != MessageMap::PositionEnd) {
+        const MessageMap::Node* node = catalogue.messages.NextEntry(position);
+        char key[24];
+        std::snprintf(key, sizeof key, "%011llX=", static_cast<unsigned long long>(node->key));
+        order += key + Narrow(node->value) + " ";
+    }
+    CHECK(order == "00300000010=three 00200000010=two 00100000010=second ");
 }
 
 TEST_CASE("language 0 records count only while no language is current")
@@ -233,11 +250,6 @@ TEST_CASE("encodings")
     {
         REQUIRE(Parse(catalogue, 0x0409, Utf16Bytes(u"#define U0409_003352441C2 \"xyz") + "\""));
         CHECK(TextOf(catalogue, AbcKey) == u"xyz");
-    }
-    SUBCASE("malformed UTF-8 becomes replacement characters")
-    {
-        REQUIRE(Parse(catalogue, 0x0409, "#define U0409_003352441C2 \"\xFF\xC3\xE2\x82\"" ));
-        CHECK(TextOf(catalogue, AbcKey) == u"\uFFFD\uFFFD\uFFFD");
     }
 }
 

@@ -11,7 +11,6 @@ using namespace vrtest;
 
 namespace {
 
-const unsigned NoHookNoRedirect = 0x0007;
 
 // A message file with one record of "abc" per language.
 std::wstring WriteLanguages(const ScratchDirectory& scratch, const std::wstring& name,
@@ -38,6 +37,13 @@ std::vector<std::string> RunAfterInit(const wchar_t* tag, const std::wstring& fi
     return std::vector<std::string>(run.lines.begin() + 2, run.lines.end());
 }
 
+// Runs the commands as RunAfterInit does and checks each one's line against `expected`.
+void CheckAfterInit(const wchar_t* tag, const std::wstring& file, unsigned start, const std::wstring& filter,
+                    const std::vector<std::wstring>& commands, const std::string& expected)
+{
+    CheckLines(commands, RunAfterInit(tag, file, start, filter, commands), expected);
+}
+
 std::vector<unsigned> ParseList(const std::string& line)
 {
     std::vector<unsigned> languages;
@@ -62,18 +68,18 @@ TEST_CASE("a filter lists the file's languages in its own order; the others stay
 {
     ScratchDirectory scratch;
     std::wstring file = WriteLanguages(scratch, L"filtered.vr", {0x0409, 0x040C, 0x0407});
-    std::vector<std::string> lines = RunAfterInit(
+    CheckAfterInit(
         L"filter", file, 0x0407, L"0407,0409",
         {L"count", L"list", L"cur", L"avail|040C", L"avail|0416", L"avail|0", L"avail|1040C", L"set|040C|1",
-         L"cur", L"lang|-1", L"str|abc", L"list"});
-    CHECK(Joined(lines) == "2\n0407,0409\n0407\n1\n0\n0\n1\n1\n040C\n040C\nabc in 040C\n0407,0409\n");
+         L"cur", L"lang|-1", L"str|abc", L"list"},
+        "2\n0407,0409\n0407\n1\n0\n0\n1\n1\n040C\n040C\nabc in 040C\n0407,0409\n");
 }
 
 TEST_CASE("without a filter English variants come first, then the others by English name")
 {
     ScratchDirectory scratch;
     std::wstring example = WriteLanguages(scratch, L"example.vr", {0x0809, 0x040C, 0x0407});
-    CHECK(Joined(RunAfterInit(L"english", example, 0x0407, L"-", {L"list"})) == "0809,040C,0407\n");
+    CheckAfterInit(L"english", example, 0x0407, L"-", {L"list"}, "0809,040C,0407\n");
 
     std::vector<unsigned> languages{0x0407, 0x040C, 0x0809, 0x0419, 0x0411, 0x0409, 0x0416, 0x0410, 0x0C09};
     std::wstring file = WriteLanguages(scratch, L"many.vr", languages);
@@ -118,7 +124,7 @@ TEST_CASE("filters at their limits")
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);
-        CHECK(Joined(RunAfterInit(L"limits", file, 0x0409, c.filter, {L"count", L"list"})) == c.expected);
+        CheckAfterInit(L"limits", file, 0x0409, c.filter, {L"count", L"list"}, c.expected);
     }
 }
 
@@ -126,10 +132,10 @@ TEST_CASE("an empty list: languages of the file are still selectable by identifi
 {
     ScratchDirectory scratch;
     std::wstring file = WriteLanguages(scratch, L"empty-list.vr", {0x0409, 0x0407});
-    std::vector<std::string> lines = RunAfterInit(
+    CheckAfterInit(
         L"emptylist", file, 0x0407, L"0",
-        {L"cur", L"set|0411|0", L"cur", L"sel|0", L"sel|-1", L"set|0409|1", L"cur", L"str|abc"});
-    CHECK(Joined(lines) == "0407\n0\n0407\n0\n0\n1\n0409\nabc in 0409\n");
+        {L"cur", L"set|0411|0", L"cur", L"sel|0", L"sel|-1", L"set|0409|1", L"cur", L"str|abc"},
+        "0407\n0\n0407\n0\n0\n1\n0409\nabc in 0409\n");
 }
 
 TEST_CASE("more than 100 languages without a filter: 100 are listed, all are available")
@@ -139,8 +145,8 @@ TEST_CASE("more than 100 languages without a filter: 100 are listed, all are ava
     for (unsigned i = 1; i <= 110; ++i)
         languages.push_back(0x0400 + i);
     std::wstring file = WriteLanguages(scratch, L"many.vr", languages);
-    std::vector<std::string> lines = RunAfterInit(
-        L"hundred", file, 0x0407, L"-", {L"count", L"list", L"lang|100", L"lang|1000", L"avail|0401", L"avail|046E"});
+    const std::vector<std::wstring> commands{L"count", L"list", L"lang|100", L"lang|1000", L"avail|0401", L"avail|046E"};
+    std::vector<std::string> lines = RunAfterInit(L"hundred", file, 0x0407, L"-", commands);
     REQUIRE(lines.size() == 6);
     CHECK(lines[0] == "100");
     std::vector<unsigned> list = ParseList(lines[1]);
@@ -148,27 +154,28 @@ TEST_CASE("more than 100 languages without a filter: 100 are listed, all are ava
     CHECK(std::set<unsigned>(list.begin(), list.end()).size() == 100);
     for (unsigned language : list)
         CHECK(std::find(languages.begin(), languages.end(), language) != languages.end());
-    CHECK(Joined({lines[2], lines[3], lines[4], lines[5]}) == "0000\n0000\n1\n1\n");
+    CheckLines({commands.begin() + 2, commands.end()}, {lines.begin() + 2, lines.end()}, "0000\n0000\n1\n1\n");
 }
 
 TEST_CASE("strict selection refuses a language the file lacks; otherwise the first listed one is taken")
 {
     ScratchDirectory scratch;
     std::wstring file = WriteLanguages(scratch, L"select.vr", {0x0409, 0x0407});
-    std::vector<std::string> lines = RunAfterInit(
+    CheckAfterInit(
         L"select", file, 0x0411, L"-",
         {L"cur", L"set|0407|0", L"set|0411|1", L"cur", L"set|0411|0", L"cur", L"sel|1", L"cur", L"sel|2", L"cur",
-         L"sel|-1", L"cur", L"lang|2", L"lang|-5", L"set|10407|1", L"cur"});
-    CHECK(Joined(lines) ==
-          "0409\n1\n0\n0407\n1\n0409\n1\n0407\n0\n0407\n1\n0407\n0000\n0407\n1\n0407\n");
+         L"sel|-1", L"cur", L"lang|2", L"lang|-5", L"set|10407|1", L"cur"},
+        "0409\n1\n0\n0407\n1\n0409\n1\n0407\n0\n0407\n1\n0407\n0000\n0407\n1\n0407\n");
 }
 
 TEST_CASE("before VrInit nothing can be selected and no language has a name")
 {
-    HostRun run = RunHost({L"set|0409|0", L"sel|0", L"sel|-1", L"cur", L"count", L"lang|-1", L"name|-1", L"abbr|-1",
-                           L"namenull|0|-1", L"abbrnull|0|-1"});
+    const std::vector<std::wstring> commands{L"set|0409|0", L"sel|0",   L"sel|-1",  L"cur",
+                                             L"count",      L"lang|-1", L"name|-1", L"abbr|-1",
+                                             L"namenull|0|-1", L"abbrnull|0|-1"};
+    HostRun run = RunHost(commands);
     CHECK(run.exitCode == 0);
-    CHECK(Joined(run.lines) == "0\n0\n0\n0000\n0\n0000\nother Unknown language\nbuffer ???\n"
+    CheckLines(commands, run.lines, "0\n0\n0\n0000\n0\n0000\nother Unknown language\nbuffer ???\n"
                                "same Unknown language\nsame ???\n");
 }
 
@@ -177,10 +184,9 @@ TEST_CASE("language names are the platform's English and abbreviated names")
     ScratchDirectory scratch;
     const unsigned noLocale = 0x04FF;  // no locale data for this one
     std::wstring file = WriteLanguages(scratch, L"names.vr", {0x0409, 0x0407, 0x040C, noLocale});
-    std::vector<std::string> lines = RunAfterInit(
-        L"names", file, 0x040C, L"0407,0409,040C,04FF",
-        {L"name|0", L"name|1", L"name|2", L"name|3", L"name|4", L"name|-1", L"abbr|0", L"abbr|2", L"abbr|3", L"abbr|4",
-         L"namenull|0|1", L"abbrnull|0|1", L"namenull|3|4"});
+    const std::vector<std::wstring> commands{
+        L"name|0", L"name|1", L"name|2", L"name|3", L"name|4", L"name|-1", L"abbr|0", L"abbr|2", L"abbr|3", L"abbr|4",
+        L"namenull|0|1", L"abbrnull|0|1", L"namenull|3|4"};
     REQUIRE(EnglishName(noLocale).empty());
     std::string expected = "buffer " + EnglishName(0x0407) + "\nbuffer " + EnglishName(0x0409) + "\nbuffer " +
                            EnglishName(0x040C) + "\nother Unknown language\nother Unknown language\nbuffer " +
@@ -188,7 +194,7 @@ TEST_CASE("language names are the platform's English and abbreviated names")
                            "\nbuffer " + LocaleText(0x040C, LOCALE_SABBREVLANGNAME) + "\nbuffer ???\nbuffer ???\n" +
                            "same " + EnglishName(0x0409) + "\nsame " + LocaleText(0x0409, LOCALE_SABBREVLANGNAME) +
                            "\nsame Unknown language\n";
-    CHECK(Joined(lines) == expected);
+    CheckAfterInit(L"names", file, 0x040C, L"0407,0409,040C,04FF", commands, expected);
     CHECK_FALSE(EnglishName(0x0407).empty());
 }
 
@@ -198,11 +204,11 @@ TEST_CASE("every switch reads the message file again")
     std::wstring file = scratch.Write(L"reload.vr", {{0x0409, u"abc", u"first"}, {0x0407, u"abc", u"erste"}});
     std::wstring changed = scratch.Write(L"changed.vr", {{0x0409, u"abc", u"second"}, {0x0407, u"abc", u"zweite"},
                                                          {0x040C, u"abc", u"deuxieme"}});
-    std::vector<std::string> lines = RunAfterInit(
+    CheckAfterInit(
         L"reload", file, 0x0409, L"-",
         {L"str|abc", L"count", L"copy|" + changed + L"|" + file, L"str|abc", L"set|0409|1", L"str|abc", L"count",
-         L"set|040C|1", L"str|abc", L"sel|2", L"str|abc"});
-    CHECK(Joined(lines) == "first\n2\ncopied\nfirst\n1\nsecond\n3\n1\ndeuxieme\n1\nzweite\n");
+         L"set|040C|1", L"str|abc", L"sel|2", L"str|abc"},
+        "first\n2\ncopied\nfirst\n1\nsecond\n3\n1\ndeuxieme\n1\nzweite\n");
 }
 
 TEST_CASE("a switch sets the C run-time locale to the language's ANSI code page")

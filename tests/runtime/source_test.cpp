@@ -12,8 +12,6 @@ using namespace vrtest;
 namespace {
 
 const wchar_t EmbeddedValueName[] = L"source_host.res";
-const unsigned NoHookNoRedirect = 0x0007;
-const unsigned IgnoreStored = 0x0100;
 
 std::set<std::string> TempNames(const std::string& line)
 {
@@ -95,10 +93,12 @@ TEST_CASE("a resource of no bytes falls back to the default message file, filed 
     REQUIRE_FALSE(Exists(defaultFile));
     std::wstring written = scratch.Write(L"default.vr", {{0x0407, u"abc", u"aus der Standarddatei"}});
     REQUIRE(CopyFileW(written.c_str(), defaultFile.c_str(), TRUE));
-    HostRun run = RunHost({registry.IsolateCommand(), InitCommand(L"#2", 0, L"-", NoHookNoRedirect), L"cur", L"str|abc"});
+    const std::vector<std::wstring> commands{registry.IsolateCommand(), InitCommand(L"#2", 0, L"-", NoHookNoRedirect),
+                                             L"cur", L"str|abc"};
+    HostRun run = RunHost(commands);
     DeleteFileW(defaultFile.c_str());
     CHECK(run.exitCode == 0);
-    CHECK(Joined(run.lines) == "isolated\n1\n0407\naus der Standarddatei\n");
+    CheckLines(commands, run.lines, "isolated\n1\n0407\naus der Standarddatei\n");
     std::optional<RegistryValue> stored = GetValue(registry.StoredLanguageKey(), defaultFile);
     REQUIRE(stored.has_value());
     CHECK(stored->bytes == DwordBytes(0x0407));
@@ -127,7 +127,7 @@ TEST_CASE("the stored language is read byte for byte from any value of up to 4 b
         {REG_QWORD, {0x07, 0x04, 0, 0, 0, 0, 0, 0}, NoHookNoRedirect, noneStored},  // too long: default
         {REG_DWORD, DwordBytes(0xFFFF), NoHookNoRedirect, noneStored},     // the mark for none
         {REG_BINARY, {}, NoHookNoRedirect, "0409"},                        // reads as 0: first listed
-        {REG_DWORD, DwordBytes(0x040C), NoHookNoRedirect | IgnoreStored, noneStored},
+        {REG_DWORD, DwordBytes(0x040C), NoHookNoRedirect | IgnoreStoredLanguage, noneStored},
     };
     for (const Case& c : cases) {
         CAPTURE(c.type);
@@ -135,9 +135,10 @@ TEST_CASE("the stored language is read byte for byte from any value of up to 4 b
         CAPTURE(c.options);
         IsolatedRegistry registry(L"read");
         SetValue(registry.StoredLanguageKey(), file, c.type, c.bytes);
-        HostRun run = RunHost({registry.IsolateCommand(), InitCommand(file, 0, L"-", c.options), L"cur"});
+        const std::vector<std::wstring> commands{registry.IsolateCommand(), InitCommand(file, 0, L"-", c.options), L"cur"};
+        HostRun run = RunHost(commands);
         CHECK(run.exitCode == 0);
-        CHECK(Joined(run.lines) == "isolated\n1\n" + c.expected + "\n");
+        CheckLines(commands, run.lines, "isolated\n1\n" + c.expected + "\n");
     }
 }
 
@@ -148,9 +149,10 @@ TEST_CASE("every selection stores the language under the message file's path exa
     scratch.Write(L"Write.vr", {{0x0409, u"abc", u"xyz"}, {0x0407, u"abc", u"uvw"}});
     // Another form of the same path: it is not normalised.
     std::wstring passed = scratch.path + L".\\Write.vr";
-    HostRun run = RunHost({registry.IsolateCommand(), InitCommand(passed, 0x0407, L"-", NoHookNoRedirect),
-                           L"set|0409|1", L"cur"});
-    CHECK(Joined(run.lines) == "isolated\n1\n1\n0409\n");
+    std::vector<std::wstring> commands{registry.IsolateCommand(), InitCommand(passed, 0x0407, L"-", NoHookNoRedirect),
+                                       L"set|0409|1", L"cur"};
+    HostRun run = RunHost(commands);
+    CheckLines(commands, run.lines, "isolated\n1\n1\n0409\n");
     std::optional<RegistryValue> stored = GetValue(registry.StoredLanguageKey(), passed);
     REQUIRE(stored.has_value());
     CHECK(stored->type == REG_DWORD);
@@ -158,16 +160,18 @@ TEST_CASE("every selection stores the language under the message file's path exa
     CHECK_FALSE(GetValue(registry.StoredLanguageKey(), scratch.path + L"Write.vr").has_value());
 
     // The next start finds it.
-    run = RunHost({registry.IsolateCommand(), InitCommand(passed, 0, L"-", NoHookNoRedirect), L"cur"});
-    CHECK(Joined(run.lines) == "isolated\n1\n0409\n");
+    commands = {registry.IsolateCommand(), InitCommand(passed, 0, L"-", NoHookNoRedirect), L"cur"};
+    run = RunHost(commands);
+    CheckLines(commands, run.lines, "isolated\n1\n0409\n");
 }
 
 TEST_CASE("the stored language lives under HKEY_CURRENT_USER\\Software\\VERBARIUM")
 {
     ScratchDirectory scratch;
     std::wstring file = scratch.Write(L"real.vr", {{0x0407, u"abc", u"uvw"}});
-    HostRun run = RunHost({InitCommand(file, 0x0407, L"-", NoHookNoRedirect), L"cur"});
-    CHECK(Joined(run.lines) == "1\n0407\n");
+    const std::vector<std::wstring> commands{InitCommand(file, 0x0407, L"-", NoHookNoRedirect), L"cur"};
+    HostRun run = RunHost(commands);
+    CheckLines(commands, run.lines, "1\n0407\n");
     std::optional<RegistryValue> stored = GetValue(L"Software\\VERBARIUM", file);
     DeleteValue(L"Software\\VERBARIUM", file);
     REQUIRE(stored.has_value());

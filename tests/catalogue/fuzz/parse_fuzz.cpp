@@ -32,17 +32,18 @@ static void ReadEveryText(const Catalogue& catalogue)
     }
 }
 
+// The third current language comes from the input itself, so every input picks its own.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    static const LanguageId languages[] = {0, 0x0409, uint16_t(size ? data[0] | data[size - 1] << 8 : 1)};
+    const LanguageId languages[] = {0, 0x0409, uint16_t(size ? data[0] | data[size - 1] << 8 : 1)};
     Catalogue catalogue;
+    catalogue.messages.SetBucketCount(MessageBucketCount, true);  // the library's map
     for (LanguageId language : languages) {
         ParseMessageText(catalogue, language, Block(data, size));
         ReadEveryText(catalogue);
     }
-    static uint8_t key[16];
-    static const bool haveKey = FileKeyOf(u"OpenQuill", key);
-    if (!haveKey)
+    uint8_t key[16];
+    if (!FileKeyOf(u"OpenQuill", key))
         return 0;
     unsigned char* block = Block(data, size);
     Rc4State rc4;

@@ -1,5 +1,7 @@
 #include "runtime/source/host_driver.h"
 
+#include <doctest.h>
+
 #include <cstdio>
 #include <cwchar>
 
@@ -41,12 +43,19 @@ std::string Hex4(unsigned value)
     return text;
 }
 
-std::string Joined(const std::vector<std::string>& lines)
+void CheckLines(const std::vector<std::wstring>& commands, const std::vector<std::string>& lines,
+                const std::string& expected)
 {
-    std::string joined;
-    for (const std::string& line : lines)
-        joined += line + "\n";
-    return joined;
+    std::vector<std::string> wanted;
+    for (size_t start = 0, end; start < expected.size(); start = end + 1) {
+        end = expected.find('\n', start);
+        wanted.push_back(expected.substr(start, end - start));
+    }
+    CHECK(lines.size() == wanted.size());
+    for (size_t i = 0; i < lines.size() && i < wanted.size(); ++i) {
+        INFO("result of command ", i + 1, " \"", i < commands.size() ? Utf8(commands[i]) : "?", "\"");
+        CHECK(lines[i] == wanted[i]);
+    }
 }
 
 HostRun RunHost(const std::vector<std::wstring>& commands, const std::vector<std::wstring>& environment)

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "support/host_support.h"
+#include "vrRTLu.h"
+
+// The options of a scripted host that neither hooks nor redirects.
+constexpr unsigned NoHookNoRedirect = NoHook | NoStringRedirect;
 
 struct HostRun {
     DWORD exitCode = 0;
@@ -23,7 +27,10 @@ HostRun RunHost(const std::vector<std::wstring>& commands, const std::vector<std
 std::wstring InitCommand(const std::wstring& file, unsigned start, const std::wstring& filter, unsigned options);
 // A language identifier as the host prints it: four hexadecimal digits, capitals.
 std::string Hex4(unsigned value);
-std::string Joined(const std::vector<std::string>& lines);
+// One check per command: its line against the line of `expected` (lines ended by '\n') in the
+// same place, each printed with the command it answers.
+void CheckLines(const std::vector<std::wstring>& commands, const std::vector<std::string>& lines,
+                const std::string& expected);
 
 // A key that stands in for HKEY_CURRENT_USER in a host given "isolate|<Subkey()>"; deleted
 // with everything below it when it goes.
