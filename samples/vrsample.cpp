@@ -53,8 +53,8 @@ void FillLanguageMenu(HMENU languages)
         return;
     DeleteMenu(languages, ID_LANGUAGE_PLACEHOLDER, MF_BYCOMMAND);
     for (int i = 0; i < count; ++i) {
-        wchar_t name[200] = {};
-        VrGetLangName(i, name);
+        wchar_t buffer[200] = {};
+        const wchar_t* name = VrGetLangName(i, buffer);
         UINT checked = VrGetLang(i) == VrGetCurrentLang() ? MF_CHECKED : MF_UNCHECKED;
         AppendMenuW(languages, MF_STRING | checked, ID_LANGUAGE_FIRST + i, name);
     }

@@ -38,10 +38,16 @@ void SwitchLanguage(LanguageId language)
     ReloadMessageFile();
 }
 
+// A name that cannot be found comes back as the library's constant text, and in the caller's
+// buffer too, so that a host showing its buffer shows the same as one using the result.
 const wchar_t* LanguageName(LanguageId language, wchar_t* buffer)
 {
     wchar_t* out = buffer ? buffer : state.LanguageNameBuffer;
-    return ReadLocaleText(language, LOCALE_SENGLANGUAGE, out, NameCapacity) ? out : UnknownLanguageName;
+    if (ReadLocaleText(language, LOCALE_SENGLANGUAGE, out, NameCapacity))
+        return out;
+    if (buffer)
+        std::wcscpy(buffer, UnknownLanguageName);
+    return UnknownLanguageName;
 }
 
 } // namespace vr

@@ -175,8 +175,9 @@ TEST_CASE("before VrInit nothing can be selected and no language has a name")
                                              L"namenull|0|-1", L"abbrnull|0|-1"};
     HostRun run = RunHost(commands);
     CHECK(run.exitCode == 0);
-    CheckLines(commands, run.lines, "0\n0\n0\n0000\n0\n0000\nother Unknown language\nbuffer ???\n"
-                               "same Unknown language\nsame ???\n");
+    CheckLines(commands, run.lines, "0\n0\n0\n0000\n0\n0000\n"
+                                    "other Unknown language, buffer Unknown language\nbuffer ???\n"
+                                    "same Unknown language\nsame ???\n");
 }
 
 TEST_CASE("language names are the platform's English and abbreviated names")
@@ -189,7 +190,8 @@ TEST_CASE("language names are the platform's English and abbreviated names")
         L"namenull|0|1", L"abbrnull|0|1", L"namenull|3|4"};
     REQUIRE(EnglishName(noLocale).empty());
     std::string expected = "buffer " + EnglishName(0x0407) + "\nbuffer " + EnglishName(0x0409) + "\nbuffer " +
-                           EnglishName(0x040C) + "\nother Unknown language\nother Unknown language\nbuffer " +
+                           EnglishName(0x040C) + "\nother Unknown language, buffer Unknown language" +
+                           "\nother Unknown language, buffer Unknown language\nbuffer " +
                            EnglishName(0x040C) + "\nbuffer " + LocaleText(0x0407, LOCALE_SABBREVLANGNAME) +
                            "\nbuffer " + LocaleText(0x040C, LOCALE_SABBREVLANGNAME) + "\nbuffer ???\nbuffer ???\n" +
                            "same " + EnglishName(0x0409) + "\nsame " + LocaleText(0x0409, LOCALE_SABBREVLANGNAME) +

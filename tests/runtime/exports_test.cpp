@@ -105,7 +105,12 @@ TEST_CASE("before VrInit the language names are the fallbacks for language 0")
     CHECK(abbreviation == buffer); // the abbreviation always comes back in the buffer
     CHECK(Narrow(buffer) == "???");
     CHECK(Narrow(VrGetLangName(-1, buffer)) == "Unknown language");
-    CHECK(Narrow(VrGetLangName(0, buffer)) == "Unknown language"); // no index is valid yet
+    CHECK(Narrow(buffer) == "Unknown language");  // a host may show its buffer: it holds the name too
+    std::wcscpy(buffer, L"untouched");
+    const wchar_t* name = VrGetLangName(0, buffer);  // no index is valid yet
+    CHECK(Narrow(name) == "Unknown language");
+    CHECK(name != buffer);  // the constant text comes back
+    CHECK(Narrow(buffer) == "Unknown language");
 }
 
 TEST_CASE("VrDebug with a null second argument writes the report and nothing behind it")

@@ -158,7 +158,9 @@ std::wstring NameInBuffer(decltype(&VrGetLangName) name, int index)
 {
     wchar_t buffer[200] = L"untouched";
     const wchar_t* result = name(index, buffer);
-    return std::wstring(result == buffer ? L"buffer " : L"other ") + result;
+    if (result == buffer)
+        return std::wstring(L"buffer ") + result;
+    return std::wstring(L"other ") + result + L", buffer " + buffer;
 }
 
 std::wstring LibraryCommand(const std::vector<std::wstring>& f)
