@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "catalogue/chained_map.h"
+#include "catalogue/load_report.h"
 #include "catalogue/string_key.h"
 
 namespace vr {
@@ -40,12 +41,14 @@ const char16_t* Translate(const Catalogue& catalogue, const CrcTable& crcTable,
 // Parses a block of message-file bytes followed by BlockPadding zero bytes, taking it over
 // (malloc'd). Returns true when the catalogue was replaced by what the text yields (even when
 // that is nothing), false when it was left as it was; the caller then rebuilds the language
-// list after a replacement.
-bool ParseMessageText(Catalogue& catalogue, LanguageId currentLanguage, unsigned char* block);
+// list after a replacement. A report, when given, gets what the parse met.
+bool ParseMessageText(Catalogue& catalogue, LanguageId currentLanguage, unsigned char* block,
+                      LoadReport* report = nullptr);
 
 // Splits off the next line in place: CR/LF runs become NULs. length: the line's, to its first
-// NUL. cursor is null when used up.
-bool NextLine(char16_t*& cursor, char16_t*& line, std::size_t& length);
+// NUL. breaks: the line ends in the run behind it (CR LF, LF and a lone CR count one each), so
+// that lines can be numbered as an editor numbers them. cursor is null when used up.
+bool NextLine(char16_t*& cursor, char16_t*& line, std::size_t& length, std::size_t& breaks);
 
 // Decodes the escapes of a NUL-terminated text in place; the text never grows.
 void DecodeEscapes(char16_t* text);
@@ -57,8 +60,9 @@ bool ReadPlainMessageFile(Catalogue& catalogue, LanguageId currentLanguage, cons
 bool ReadEncipheredMessageFile(Catalogue& catalogue, LanguageId currentLanguage,
                                const char16_t* path, const char16_t* passPhrase);
 
-// The one loading entry: tells plain from enciphered by "#define" in the first 499 bytes.
+// The one loading entry: tells plain from enciphered by "#define" in the first 499 bytes. A
+// report, when given, gets what the load met, whatever the result.
 bool LoadMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path,
-                     const char16_t* passPhrase);
+                     const char16_t* passPhrase, LoadReport* report = nullptr);
 
 } // namespace vr

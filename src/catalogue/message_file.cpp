@@ -32,11 +32,12 @@ long FileSize(std::FILE* file)
 
 // The whole file in a malloc'd block followed by BlockPadding zero bytes; every byte the read
 // did not fill is zero too. Null, and nothing held, on any failure.
-unsigned char* ReadFileBlock(const char16_t* path, std::size_t& size)
+unsigned char* ReadFileBlock(const char16_t* path, std::size_t& size, LoadReport& report)
 {
     std::FILE* file = OpenMessageFile(path);
     if (!file)
         return nullptr;
+    report.opened = true;
     long length = FileSize(file);
     unsigned char* block = nullptr;
     if (length >= 0 && std::size_t(length) <= SIZE_MAX - BlockPadding)
@@ -45,6 +46,7 @@ unsigned char* ReadFileBlock(const char16_t* path, std::size_t& size)
         size = std::size_t(length);
         std::size_t got = std::fread(block, 1, size, file);
         std::memset(block + got, 0, size - got + BlockPadding);
+        report.bytesRead = got;
     }
     std::fclose(file);
     return block;
@@ -58,40 +60,57 @@ bool LooksPlain(std::FILE* file)
     return std::strstr(peek, "#define") != nullptr;
 }
 
-} // namespace
-
-bool ReadPlainMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path)
+bool ReadPlain(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path, LoadReport& report)
 {
     std::size_t size = 0;
-    unsigned char* block = ReadFileBlock(path, size);
-    return block && ParseMessageText(catalogue, currentLanguage, block);
+    unsigned char* block = ReadFileBlock(path, size, report);
+    return block && ParseMessageText(catalogue, currentLanguage, block, &report);
 }
 
-bool ReadEncipheredMessageFile(Catalogue& catalogue, LanguageId currentLanguage,
-                               const char16_t* path, const char16_t* passPhrase)
+bool ReadEnciphered(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path,
+                    const char16_t* passPhrase, LoadReport& report)
 {
+    report.enciphered = true;
     std::size_t size = 0;
-    unsigned char* block = ReadFileBlock(path, size);
+    unsigned char* block = ReadFileBlock(path, size, report);
     if (!block)
         return false;
     if (!ApplyFileCipher(passPhrase, block, size)) {
         std::free(block);
         return false;
     }
-    return ParseMessageText(catalogue, currentLanguage, block);
+    return ParseMessageText(catalogue, currentLanguage, block, &report);
+}
+
+} // namespace
+
+bool ReadPlainMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path)
+{
+    LoadReport unused;
+    return ReadPlain(catalogue, currentLanguage, path, unused);
+}
+
+bool ReadEncipheredMessageFile(Catalogue& catalogue, LanguageId currentLanguage,
+                               const char16_t* path, const char16_t* passPhrase)
+{
+    LoadReport unused;
+    return ReadEnciphered(catalogue, currentLanguage, path, passPhrase, unused);
 }
 
 bool LoadMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path,
-                     const char16_t* passPhrase)
+                     const char16_t* passPhrase, LoadReport* report)
 {
+    LoadReport unused;
+    LoadReport& filled = report ? *report : unused;
+    filled = LoadReport();
     std::FILE* file = OpenMessageFile(path);
     if (!file)
         return false;
     bool plain = LooksPlain(file);
     std::fclose(file);
     if (plain)
-        return ReadPlainMessageFile(catalogue, currentLanguage, path);
-    return ReadEncipheredMessageFile(catalogue, currentLanguage, path, passPhrase);
+        return ReadPlain(catalogue, currentLanguage, path, filled);
+    return ReadEnciphered(catalogue, currentLanguage, path, passPhrase, filled);
 }
 
 } // namespace vr

@@ -32,11 +32,16 @@ char16_t* SkipToLineEnd(char16_t* p)
     return p;
 }
 
-// Turns the run of CR and LF at end into NULs; the next line's start, or null at the text's end.
-char16_t* SplitLineAt(char16_t* end)
+// Turns the run of CR and LF at end into NULs, counting the line ends in it; the next line's
+// start, or null at the text's end. A CR is followed by another character or the NUL.
+char16_t* SplitLineAt(char16_t* end, std::size_t& breaks)
 {
-    while (*end == CR || *end == LF)
+    breaks = 0;
+    while (*end == CR || *end == LF) {
+        if (*end == LF || end[1] != LF)
+            ++breaks;
         *end++ = 0;
+    }
     return *end ? end : nullptr;
 }
 
@@ -75,14 +80,14 @@ uint64_t ScanHexField(const char16_t* field)
 
 } // namespace
 
-bool NextLine(char16_t*& cursor, char16_t*& line, std::size_t& length)
+bool NextLine(char16_t*& cursor, char16_t*& line, std::size_t& length, std::size_t& breaks)
 {
     if (!cursor)
         return false;
     line = cursor;
     char16_t* end = SkipToLineEnd(cursor);
     length = std::size_t(end - line);
-    cursor = SplitLineAt(end);
+    cursor = SplitLineAt(end, breaks);
     return true;
 }
 
@@ -173,12 +178,27 @@ bool SplitRecord(char16_t* line, std::size_t n)
 }
 
 // The parse's memory of the last language entered, so runs of records of one language cost one
-// LanguageMap lookup per run; the map's content is the same either way.
+// LanguageMap lookup per run; the map's content is the same either way. The counts and the
+// line number serve the load report only.
 struct ParseContext {
     Catalogue& catalogue;
     LanguageId currentLanguage;
     LanguageId lastEntered = 0;
+    std::size_t lineNumber = 1;
+    int32_t records = 0;
+    int32_t linesPassedOver = 0;
+    std::size_t firstPassedOverLine = 0;
 };
+
+// A line that begins like a record but is none is worth telling a developer about; other lines
+// are comments.
+void PassOver(ParseContext& context, const char16_t* line)
+{
+    if (!IsRecordMarker(line))
+        return;
+    if (context.linesPassedOver++ == 0)
+        context.firstPassedOverLine = context.lineNumber;
+}
 
 void EnterLanguage(ParseContext& context, LanguageId language)
 {
@@ -192,8 +212,11 @@ void EnterLanguage(ParseContext& context, LanguageId language)
 
 void ParseLine(ParseContext& context, char16_t* line, std::size_t n)
 {
-    if (!SplitRecord(line, n))
+    if (!SplitRecord(line, n)) {
+        PassOver(context, line);
         return;
+    }
+    ++context.records;
     LanguageId language = LanguageId(ScanHexField(line + LanguageAt));
     EnterLanguage(context, language);
     if (language != context.currentLanguage)
@@ -228,6 +251,17 @@ char16_t* ConvertUtf8(const unsigned char* block)
     return text;
 }
 
+void FillReport(const ParseContext& context, LoadReport& report)
+{
+    report.examined = true;
+    report.utf16 = !context.catalogue.fileIsUtf8;
+    report.records = context.records;
+    report.recordsKept = context.catalogue.messages.Count();
+    report.languages = context.catalogue.languages.Count();
+    report.linesPassedOver = context.linesPassedOver;
+    report.firstPassedOverLine = context.firstPassedOverLine;
+}
+
 } // namespace
 
 void DecodeEscapes(char16_t* text)
@@ -240,7 +274,7 @@ void DecodeEscapes(char16_t* text)
     DecodeEscapesOf(text, n);
 }
 
-bool ParseMessageText(Catalogue& catalogue, LanguageId currentLanguage, unsigned char* block)
+bool ParseMessageText(Catalogue& catalogue, LanguageId currentLanguage, unsigned char* block, LoadReport* report)
 {
     if (!block)
         return false;
@@ -260,9 +294,13 @@ bool ParseMessageText(Catalogue& catalogue, LanguageId currentLanguage, unsigned
     ParseContext context{catalogue, currentLanguage};
     char16_t* cursor = text;
     char16_t* line = nullptr;
-    std::size_t length = 0;
-    while (NextLine(cursor, line, length))
+    std::size_t length = 0, breaks = 0;
+    while (NextLine(cursor, line, length, breaks)) {
         ParseLine(context, line, length);
+        context.lineNumber += breaks;
+    }
+    if (report)
+        FillReport(context, *report);
     return true;
 }
 

@@ -98,3 +98,61 @@ TEST_CASE("a load that cannot read its file leaves the catalogue as it was")
         CHECK(std::u16string(text) == u"xyz");
     }
 }
+
+// What the load tells the library's diagnostics, for files a developer gets wrong.
+TEST_CASE("the load report says what the load met")
+{
+    const std::string twoLanguages = "// made by hand\r\n" + Abc0409 +
+                                     "#define U0407_003352441C2 \"xyz de\"\r\n";
+    const std::string spoiled = "#define U0409_003352441C2 \"a\" \r\n\r\n\r\n#define U0409_0000000000 \"short key\"\n"
+                                "#define X\n" + Abc0409;
+    struct Case {
+        std::string name, bytes;
+        const char16_t* phrase;
+        bool enciphered, utf16;
+        int32_t records, kept, languages, passedOver;
+        std::size_t firstPassedOver;
+    };
+    const Case cases[] = {
+        {"plain UTF-8, two languages", twoLanguages, Phrase.c_str(), false, false, 2, 1, 2, 0, 0},
+        {"enciphered UTF-16LE", EncipherMessageFile(Utf16Bytes(u"#define U0407_003352441C2 \"x\"\n"), Phrase),
+         Phrase.c_str(), true, true, 1, 0, 1, 0, 0},
+        {"wrong pass phrase", EncipherMessageFile(Abc0409, Phrase), u"other", true, true, 0, 0, 0, 0, 0},
+        {"record lines passed over, numbered across CR LF and blank lines", spoiled, Phrase.c_str(), false, false,
+         1, 1, 1, 3, 1},
+        {"the first passed over further down", twoLanguages + "\n\n#define U0409_003352441C2 \"x\"  \n",
+         Phrase.c_str(), false, false, 2, 1, 2, 1, 6},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        Catalogue catalogue;
+        TempFile file(c.bytes);
+        LoadReport report;
+        report.records = 99;  // what an earlier load left
+        CHECK(LoadMessageFile(catalogue, 0x0409, file.widePath.c_str(), c.phrase, &report));
+        CHECK(report.opened);
+        CHECK(report.bytesRead == c.bytes.size());
+        CHECK(report.examined);
+        CHECK(report.enciphered == c.enciphered);
+        CHECK(report.utf16 == c.utf16);
+        CHECK(report.records == c.records);
+        CHECK(report.recordsKept == c.kept);
+        CHECK(report.languages == c.languages);
+        CHECK(report.linesPassedOver == c.passedOver);
+        CHECK(report.firstPassedOverLine == c.firstPassedOver);
+    }
+}
+
+TEST_CASE("the load report of a file that cannot be read")
+{
+    Catalogue catalogue;
+    const char16_t* paths[] = {nullptr, u"", u"/nonexistent/vr/file.vr"};
+    for (const char16_t* path : paths) {
+        LoadReport report;
+        report.opened = report.examined = true;
+        CHECK_FALSE(LoadMessageFile(catalogue, 0x0409, path, Phrase.c_str(), &report));
+        CHECK_FALSE(report.opened);
+        CHECK_FALSE(report.examined);
+        CHECK(report.bytesRead == 0);
+    }
+}
