@@ -74,7 +74,7 @@ void RebuildLanguageList()
 void ReloadMessageFile()
 {
     if (LoadMessageFile(state.catalogue, state.CurrentLanguage, AsText(state.MessageFilePath),
-                        AsText(state.PassPhrase)))
+                        AsText(state.PassPhrase), &state.LastLoad))
         RebuildLanguageList();
 }
 

@@ -4,7 +4,9 @@
 #include <cwchar>
 
 #include "languages/language_list.h"
+#include "languages/selection.h"
 #include "runtime/build_settings.h"
+#include "runtime/diagnostics.h"
 #include "runtime/message_source.h"
 #include "runtime/state.h"
 #include "ui/ui.h"
@@ -51,16 +53,50 @@ static void CopyFilter(const unsigned short* filter)
     }
 }
 
-static uint32_t ChooseStartLanguage(uint32_t startLanguage)
+// The language asked for at the start, and where the ask came from, for the diagnostics.
+struct StartChoice {
+    uint32_t language;
+    const wchar_t* source;
+};
+
+static StartChoice ChooseStartLanguage(uint32_t startLanguage)
 {
     uint32_t stored = 0xFFFF;
     if (!(state.InitOptions & IgnoreStoredLanguage))
         stored = ReadStoredLanguage(0xFFFF);
     if (startLanguage & 0xFFFF)
-        return startLanguage;
+        return {startLanguage, L"by the host"};
     if ((stored & 0xFFFF) != 0xFFFF)
-        return stored;
-    return GetUserDefaultLCID();
+        return {stored, L"stored for this message file"};
+    return {GetUserDefaultLCID(), L"the user's default"};
+}
+
+static void DiagnoseStartLanguage(const StartChoice& choice)
+{
+    const LanguageId asked = static_cast<LanguageId>(choice.language);
+    const LanguageId chosen = state.CurrentLanguage;
+    if (chosen == 0) {
+        Diagnose(L"start language: %04X asked for (%ls); the message file lists no language: none chosen", asked,
+                 choice.source);
+        return;
+    }
+    wchar_t name[NameCapacity];
+    const int32_t texts = state.catalogue.messages.Count();
+    Diagnose(L"start language: %04X asked for (%ls)%ls; %04X (%ls) chosen, %d text%ls", asked, choice.source,
+             chosen == asked ? L"" : L", which the message file lacks", chosen, LanguageName(chosen, name), texts,
+             PluralEnding(texts));
+}
+
+static void DiagnoseHook(unsigned options)
+{
+    if ((options & NoHook) == NoHook)
+        Diagnose(L"translation hook: not installed (NoHook)");
+    else if (state.HookHandle)
+        Diagnose(L"translation hook: installed for thread %lu", GetCurrentThreadId());
+    else
+        Diagnose(L"translation hook: could not be installed (error %lu): dialogs and menus are translated only "
+                 L"when the host asks",
+                 GetLastError());
 }
 
 static bool IsResourceId(const wchar_t* messageFile)
@@ -91,20 +127,30 @@ extern "C" int __stdcall _VrInit(const wchar_t* messageFile, const wchar_t* pass
     CopyFilter(languageFilter);
     const wchar_t* phrase = passPhrase ? passPhrase : DefaultPassPhrase;
     wchar_t defaultPath[PathCapacity];
-    if (!path)
+    if (!path) {
         path = DefaultMessageFilePath(defaultPath);
+        Diagnose(L"message file: none named, so the executable's name with .vr is looked for in the current "
+                 L"directory, then beside the executable");
+    }
     ResetCatalogue();
     CopyCut(state.MessageFilePath, PathCapacity, path);
     CopyCut(state.PassPhrase, PathCapacity, phrase);
 
     ReloadMessageFile();
-    VrSetCurrentLang(ChooseStartLanguage(startLanguage), 0);
+    DiagnoseLoad(state.MessageFilePath, state.LastLoad, !passPhrase);
+    const StartChoice choice = ChooseStartLanguage(startLanguage);
+    VrSetCurrentLang(choice.language, 0);
+    DiagnoseStartLanguage(choice);
 
     if (!(options & NoStringRedirect))
         RedirectStringLoader(codeAddress, slotAddress);
+    else
+        Diagnose(L"string resources: not redirected (NoStringRedirect)");
+    if ((options & NoHook) != NoHook)
+        state.HookHandle = SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId());
+    DiagnoseHook(options);
     if ((options & NoHook) == NoHook)
         return 1;
-    state.HookHandle = SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId());
     return state.HookHandle ? static_cast<int>(reinterpret_cast<intptr_t>(state.HookHandle)) : 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <io.h>
 
+#include "runtime/diagnostics.h"
 #include "runtime/state.h"
 
 namespace vr {
@@ -95,10 +96,22 @@ const wchar_t* ExtractEmbeddedMessageFile(uint16_t resourceId)
     state.TempFilePath[0] = 0;
     DWORD size = 0;
     const void* bytes = FindEmbeddedBytes(resourceId, size);
-    if (!bytes || !CreateTempFile())
+    if (!bytes) {
+        Diagnose(L"message file: no VERBARIUM resource %u in the executable; the default file is tried", resourceId);
         return nullptr;
-    if (WriteWholeFile(state.TempFilePath, bytes, size))
+    }
+    if (!CreateTempFile()) {
+        Diagnose(L"message file: VERBARIUM resource %u found, but no temporary file could be made for it; "
+                 L"the default file is tried", resourceId);
+        return nullptr;
+    }
+    if (WriteWholeFile(state.TempFilePath, bytes, size)) {
+        Diagnose(L"message file: VERBARIUM resource %u, %lu bytes, written to %ls", resourceId, size,
+                 state.TempFilePath);
         return state.TempFilePath;
+    }
+    Diagnose(L"message file: VERBARIUM resource %u found, but it could not be written to %ls; the default file "
+             L"is tried", resourceId, state.TempFilePath);
     _wunlink(state.TempFilePath);
     state.TempFilePath[0] = 0;
     return nullptr;

@@ -47,6 +47,7 @@ struct RuntimeState {
     CrcTable crcTable = MakeCrcTable();
     HHOOK HookHandle = nullptr;
     void* PreviousLoadString = nullptr;
+    LoadReport LastLoad;  // what the latest load of the message file met, for the diagnostics
     RedirectedSlot RedirectedSlots[RedirectedSlotCapacity] = {};
     int RedirectedSlotCount = 0;
     wchar_t LanguageNameBuffer[NameCapacity] = {};

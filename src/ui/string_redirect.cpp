@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "runtime/diagnostics.h"
 #include "runtime/state.h"
 #include "ui/ui.h"
 
@@ -148,10 +149,33 @@ bool Redirect(void* slot, void* formerContent)
     return true;
 }
 
+// A slot that cannot be read, holds no address, or holds TranslatingLoadString already (taking
+// that as the previous loader would make it call itself) is left alone, and so is
+// PreviousLoadString; so is a slot that cannot be made writable. Null when redirected, else
+// the reason, for the diagnostics.
+const wchar_t* RedirectSlotOrSayWhyNot(void* slotAddress)
+{
+    if (!IsReadable(slotAddress, SlotSize))
+        return L"it cannot be read";
+    void* previous = ReadAddress(slotAddress);
+    if (!previous)
+        return L"it holds no address";
+    if (previous == TranslatingLoader())
+        return L"it leads to the translating loader already";
+    void* const formerPrevious = state.PreviousLoadString;
+    state.PreviousLoadString = previous;  // in place before any call can arrive through the slot
+    if (Redirect(slotAddress, previous))
+        return nullptr;
+    state.PreviousLoadString = formerPrevious;
+    return L"it cannot be made writable";
+}
+
 } // namespace
 
 void RedirectStringLoader(const void* codeAddress, void* slotAddress)
 {
+    if (!codeAddress && !slotAddress)
+        Diagnose(L"string resources: not redirected: no code address and no slot address given");
     if (codeAddress)
         RedirectByCodeScan(codeAddress);
     if (slotAddress)
@@ -169,25 +193,25 @@ void RedirectByCodeScan(const void* codeAddress)
         if (!IsSlotPattern(start + offset))
             continue;
         void* candidate = ReadAddress(start + offset + 2);
-        if (HoldsAddress(candidate, state.PreviousLoadString) && Redirect(candidate, state.PreviousLoadString))
+        if (HoldsAddress(candidate, state.PreviousLoadString) && Redirect(candidate, state.PreviousLoadString)) {
+            Diagnose(L"string resources: the code scan from 0x%llX found the slot 0x%llX of LoadStringW; it now leads "
+                     L"to the translating loader", AddressValue(start), AddressValue(candidate));
             return;
+        }
     }
+    Diagnose(L"string resources: no call to LoadStringW found in the code scan of the %u bytes from 0x%llX",
+             static_cast<unsigned>(readable < ScanWindow ? readable : ScanWindow), AddressValue(start));
 }
 
-// A slot that cannot be read, holds no address, or holds TranslatingLoadString already (taking
-// that as the previous loader would make it call itself) is left alone, and so is
-// PreviousLoadString; so is a slot that cannot be made writable.
 void RedirectSlot(void* slotAddress)
 {
-    if (!IsReadable(slotAddress, SlotSize))
-        return;
-    void* previous = ReadAddress(slotAddress);
-    if (!previous || previous == TranslatingLoader())
-        return;
-    void* const formerPrevious = state.PreviousLoadString;
-    state.PreviousLoadString = previous;  // in place before any call can arrive through the slot
-    if (!Redirect(slotAddress, previous))
-        state.PreviousLoadString = formerPrevious;
+    const wchar_t* why = RedirectSlotOrSayWhyNot(slotAddress);
+    if (why)
+        Diagnose(L"string resources: the slot 0x%llX named by the host is left alone: %ls", AddressValue(slotAddress),
+                 why);
+    else
+        Diagnose(L"string resources: the slot 0x%llX named by the host now leads to the translating loader, which "
+                 L"calls the loader it held, 0x%llX", AddressValue(slotAddress), AddressValue(state.PreviousLoadString));
 }
 
 // Once the library is unloaded, a call through a slot that still led to TranslatingLoadString

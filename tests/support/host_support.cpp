@@ -215,6 +215,63 @@ ChildRun RunChild(std::wstring commandLine, const std::vector<std::wstring>& env
     return run;
 }
 
+namespace {
+
+std::string DebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info)
+{
+    const SIZE_T units = info.nDebugStringLength;
+    std::vector<char> bytes(units * (info.fUnicode ? 2 : 1) + 2, 0);
+    SIZE_T got = 0;
+    ReadProcessMemory(process, info.lpDebugStringData, bytes.data(), bytes.size() - 2, &got);
+    if (info.fUnicode)
+        return Utf8(reinterpret_cast<const wchar_t*>(bytes.data()));
+    wchar_t wide[4096] = {};
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), -1, wide, 4095);
+    return Utf8(wide);
+}
+
+// The handles a debugger receives with the events are its to close.
+void CloseEventHandles(const DEBUG_EVENT& event)
+{
+    if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT && event.u.CreateProcessInfo.hFile)
+        CloseHandle(event.u.CreateProcessInfo.hFile);
+    if (event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT && event.u.LoadDll.hFile)
+        CloseHandle(event.u.LoadDll.hFile);
+}
+
+} // namespace
+
+DebuggedRun RunUnderDebugger(std::wstring commandLine)
+{
+    constexpr DWORD Patience = 60000;  // milliseconds for any one event
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    DebuggedRun run;
+    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr,
+                        nullptr, &startup, &child))
+        return run;
+    for (DEBUG_EVENT event; WaitForDebugEvent(&event, Patience);) {
+        CloseEventHandles(event);
+        DWORD status = DBG_CONTINUE;
+        if (event.dwDebugEventCode == OUTPUT_DEBUG_STRING_EVENT)
+            run.debugStrings.push_back(DebugString(child.hProcess, event.u.DebugString));
+        if (event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
+            event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+            status = DBG_EXCEPTION_NOT_HANDLED;
+        if (event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT)
+            run.exitCode = event.u.ExitProcess.dwExitCode;
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+        if (event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT)
+            break;
+    }
+    if (run.exitCode == ~DWORD(0))
+        TerminateProcess(child.hProcess, ~0u);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+    return run;
+}
+
 ScenarioOutcome RunScenario(const std::string& testCase, const ScenarioSetup& setup)
 {
     std::wstring command = Quoted(OwnPath()) + L" " + Quoted(L"--test-case=" + Wide(testCase)) + L" --no-skip";

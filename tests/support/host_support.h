@@ -75,6 +75,15 @@ ChildRun RunChild(std::wstring commandLine, const std::vector<std::wstring>& env
                   const std::wstring& currentDirectory = {});
 std::wstring Quoted(const std::wstring& argument);
 
+// Runs a command line as a debugger would (DEBUG_ONLY_THIS_PROCESS) and gathers what the child
+// writes with OutputDebugString, each string as it came, in UTF-8. Wine hands them over as ANSI
+// strings, so characters outside the ANSI code page do not come through.
+struct DebuggedRun {
+    DWORD exitCode = ~DWORD(0);  // also when it could not be started or did not end in time
+    std::vector<std::string> debugStrings;
+};
+DebuggedRun RunUnderDebugger(std::wstring commandLine);
+
 // VrInit acts once per process, so a scenario is a test case of its own, marked skip, that the
 // program runs again alone in a child process.
 struct ScenarioSetup {

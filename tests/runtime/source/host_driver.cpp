@@ -36,6 +36,12 @@ std::wstring InitCommand(const std::wstring& file, unsigned start, const std::ws
     return L"init|" + file + L"|" + numbers[0] + L"|" + filter + L"|" + numbers[1];
 }
 
+std::wstring InitCommand(const std::wstring& file, unsigned start, const std::wstring& filter, unsigned options,
+                         const std::wstring& passPhrase, const std::wstring& redirection)
+{
+    return InitCommand(file, start, filter, options) + L"|" + passPhrase + L"|" + redirection;
+}
+
 std::string Hex4(unsigned value)
 {
     char text[16];
@@ -58,7 +64,11 @@ void CheckLines(const std::vector<std::wstring>& commands, const std::vector<std
     }
 }
 
-HostRun RunHost(const std::vector<std::wstring>& commands, const std::vector<std::wstring>& environment)
+namespace {
+
+// Runs the host with its output file; `start` runs the command line and gives the run.
+template <class Start>
+HostRun RunHostWith(const std::vector<std::wstring>& commands, Start start)
 {
     wchar_t outputPath[MAX_PATH] = {};
     GetTempFileNameW(TempDirectory().c_str(), L"out", 0, outputPath);
@@ -66,11 +76,32 @@ HostRun RunHost(const std::vector<std::wstring>& commands, const std::vector<std
                                Quoted(std::wstring(L"out|") + outputPath);
     for (const std::wstring& command : commands)
         commandLine += L" " + Quoted(command);
-    HostRun run;
-    run.exitCode = RunChild(commandLine, environment).exitCode;
+    HostRun run = start(commandLine);
     run.lines = ReadLines(outputPath);
     DeleteFileW(outputPath);
     return run;
+}
+
+} // namespace
+
+HostRun RunHost(const std::vector<std::wstring>& commands, const std::vector<std::wstring>& environment)
+{
+    return RunHostWith(commands, [&](const std::wstring& commandLine) {
+        HostRun run;
+        run.exitCode = RunChild(commandLine, environment).exitCode;
+        return run;
+    });
+}
+
+HostRun RunHostUnderDebugger(const std::vector<std::wstring>& commands)
+{
+    return RunHostWith(commands, [](const std::wstring& commandLine) {
+        DebuggedRun debugged = RunUnderDebugger(commandLine);
+        HostRun run;
+        run.exitCode = debugged.exitCode;
+        run.debugStrings = debugged.debugStrings;
+        return run;
+    });
 }
 
 IsolatedRegistry::IsolatedRegistry(const wchar_t* tag)

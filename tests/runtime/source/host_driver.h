@@ -16,15 +16,21 @@ constexpr unsigned NoHookNoRedirect = NoHook | NoStringRedirect;
 struct HostRun {
     DWORD exitCode = 0;
     std::vector<std::string> lines;  // one per command, UTF-8
+    std::vector<std::string> debugStrings;  // under a debugger: what the host wrote with OutputDebugString
 };
 
 // Runs source_host.exe (beside this program) with the commands, each a '|'-separated list;
 // environment: NAME=value entries that replace the driver's own for the host.
 HostRun RunHost(const std::vector<std::wstring>& commands, const std::vector<std::wstring>& environment = {});
+// The same as a debugger of the host, which gathers the host's debug strings.
+HostRun RunHostUnderDebugger(const std::vector<std::wstring>& commands);
 
 // "init|<file>|<start>|<filter>|<options>": file "-" for none or "#<id>" for a resource; filter
-// "-" for none or identifiers separated by commas.
+// "-" for none or identifiers separated by commas. With a pass phrase ("-" for none) and a
+// redirection ("-", "scan", "scannone", "slot" or "badslot"), "|<pass phrase>|<redirection>".
 std::wstring InitCommand(const std::wstring& file, unsigned start, const std::wstring& filter, unsigned options);
+std::wstring InitCommand(const std::wstring& file, unsigned start, const std::wstring& filter, unsigned options,
+                         const std::wstring& passPhrase, const std::wstring& redirection);
 // A language identifier as the host prints it: four hexadecimal digits, capitals.
 std::string Hex4(unsigned value);
 // One check per command: its line against the line of `expected` (lines ended by '\n') in the

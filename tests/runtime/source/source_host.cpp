@@ -10,8 +10,10 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vrRTLu.h"
@@ -163,12 +165,57 @@ std::wstring NameInBuffer(decltype(&VrGetLangName) name, int index)
     return std::wstring(L"other ") + result + L", buffer " + buffer;
 }
 
+// The host's own string loading: a call through the import slot, and a function without one.
+__attribute__((noinline)) int LoadHostString(UINT id, wchar_t* buffer, int length)
+{
+    return LoadStringW(GetModuleHandleW(nullptr), id, buffer, length);
+}
+void* volatile hostSlot = reinterpret_cast<void*>(&LoadStringW);
+
+// "-" for null, otherwise the pass phrase itself.
+const wchar_t* PassPhraseField(const std::wstring& field) { return field == L"-" ? nullptr : field.c_str(); }
+
+// A page of returns: code in which no call to LoadStringW can be found.
+const void* CodeWithoutStringLoading()
+{
+    void* page = VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!page)
+        return nullptr;
+    std::memset(page, 0xC3, 4096);
+    DWORD old;
+    VirtualProtect(page, 4096, PAGE_EXECUTE_READ, &old);
+    return page;
+}
+
+// "-": neither address; "scan": code that loads strings; "scannone": code that does not;
+// "slot": a function pointer of the host's; "badslot": an address that cannot be read.
+std::pair<const void*, void*> RedirectField(const std::wstring& field)
+{
+    if (field == L"scan")
+        return {reinterpret_cast<const void*>(&LoadHostString), nullptr};
+    if (field == L"scannone")
+        return {CodeWithoutStringLoading(), nullptr};
+    if (field == L"slot")
+        return {nullptr, const_cast<void**>(&hostSlot)};
+    if (field == L"badslot")
+        return {nullptr, reinterpret_cast<void*>(0x10)};
+    return {nullptr, nullptr};
+}
+
+// "init|<file>|<start>|<filter>|<options>" and optionally "|<pass phrase>|<redirection>".
+std::wstring Init(const std::vector<std::wstring>& f)
+{
+    const wchar_t* phrase = f.size() == 7 ? PassPhraseField(f[5]) : nullptr;
+    std::pair<const void*, void*> redirect = f.size() == 7 ? RedirectField(f[6]) : std::pair<const void*, void*>();
+    return library.init(MessageFileField(f[1]), phrase, HexField(f[2]), FilterField(f[3]), HexField(f[4]),
+                        redirect.first, redirect.second) ? L"1" : L"0";
+}
+
 std::wstring LibraryCommand(const std::vector<std::wstring>& f)
 {
     const std::wstring& c = f[0];
-    if (c == L"init" && f.size() == 5)
-        return library.init(MessageFileField(f[1]), nullptr, HexField(f[2]), FilterField(f[3]),
-                             HexField(f[4]), nullptr, nullptr) ? L"1" : L"0";
+    if (c == L"init" && (f.size() == 5 || f.size() == 7))
+        return Init(f);
     if (c == L"count")
         return std::to_wstring(library.langCount());
     if (c == L"list") {
