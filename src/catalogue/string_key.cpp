@@ -1,16 +1,66 @@
+// Keys are taken CrcSlices code units a step while no NUL lies among the next ones, then four
+// units, then one at a time to the end. The register stays 32 bits wide, so 32-bit and 64-bit
+// builds run the same arithmetic and give the keys of the bytewise loop, bit for bit: one
+// message file serves every build.
 #include "catalogue/string_key.h"
 
 namespace vr {
 
-// One pass gives both halves of a key; only the low byte of each code unit enters the CRC.
-static uint32_t CrcAndLength(const CrcTable& table, const char16_t* text, uint32_t& length)
+namespace {
+
+uint32_t LowByte(char16_t unit) { return unit & 0xFFu; }
+
+// Only the low byte of a code unit enters the CRC.
+uint32_t CrcOfUnit(const CrcTable& table, uint32_t crc, char16_t unit)
+{
+    return (crc >> 8) ^ table.slices[0][(crc ^ LowByte(unit)) & 0xFFu];
+}
+
+// Reads no further than the first NUL, so it never looks past the end of the text.
+template <int Units>
+bool HasStep(const char16_t* p)
+{
+    for (int k = 0; k < Units; ++k)
+        if (!p[k])
+            return false;
+    return true;
+}
+
+// The register's four bytes meet the first four units' low bytes; every byte then takes the
+// slice that carries it past the bytes behind it in the step. The lookups do not wait on one
+// another, which is where the speed comes from. Units is 4 or CrcSlices.
+template <int Units>
+uint32_t CrcOfStep(const CrcTable& table, uint32_t crc, const char16_t* p)
+{
+    uint32_t result = 0;
+    for (int k = 0; k < Units; ++k) {
+        uint32_t byte = LowByte(p[k]);
+        if (k < 4)
+            byte ^= (crc >> (8 * k)) & 0xFFu;
+        result ^= table.slices[Units - 1 - k][byte];
+    }
+    return result;
+}
+
+// One pass gives both halves of a key: the longest steps while they fit, then one of four units,
+// then single units.
+uint32_t CrcAndLength(const CrcTable& table, const char16_t* text, uint32_t& length)
 {
     uint32_t crc = 0xFFFFFFFFu;
-    length = 0;
-    for (const char16_t* p = text; *p; ++p, ++length)
-        crc = (crc >> 8) ^ table.entries[(crc ^ (*p & 0xFFu)) & 0xFFu];
+    const char16_t* p = text;
+    for (; HasStep<CrcSlices>(p); p += CrcSlices)
+        crc = CrcOfStep<CrcSlices>(table, crc, p);
+    if (HasStep<4>(p)) {
+        crc = CrcOfStep<4>(table, crc, p);
+        p += 4;
+    }
+    for (; *p; ++p)
+        crc = CrcOfUnit(table, crc, *p);
+    length = uint32_t(p - text);
     return crc ^ 0xFFFFFFFFu;
 }
+
+} // namespace
 
 uint32_t TextCrc(const CrcTable& table, const char16_t* text)
 {
@@ -25,6 +75,17 @@ StringKey StringKeyOf(const CrcTable& table, const char16_t* text)
     uint32_t length;
     uint32_t crc = CrcAndLength(table, text, length);
     return ComposeKey(length, crc);
+}
+
+StringKey BytewiseKeyOf(const CrcTable& table, const char16_t* text)
+{
+    if (!text)
+        return 0;
+    uint32_t crc = 0xFFFFFFFFu;
+    uint32_t length = 0;
+    for (const char16_t* p = text; *p; ++p, ++length)
+        crc = CrcOfUnit(table, crc, *p);
+    return ComposeKey(length, crc ^ 0xFFFFFFFFu);
 }
 
 } // namespace vr

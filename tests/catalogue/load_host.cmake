@@ -3,3 +3,6 @@ foreach(form 1 2 3)
   vr_add_host_test(load_host_test_${form} catalogue/load_host_test.cpp)
   target_compile_definitions(load_host_test_${form} PRIVATE LOAD_FORM=${form})
 endforeach()
+
+# String keys from the DLL against the bytewise reference, on Wine's string tables.
+vr_add_host_test(key_host_test catalogue/key_host_test.cpp)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogue/message_writer.h"
+#include "catalogue/utf8.h"
 #include "support/host_support.h"
 #include "vrRTLu.h"
 
@@ -76,13 +77,33 @@ static std::vector<Expected> EnumerationOrder(const std::vector<MessageRecord>& 
     return order;
 }
 
+// A record of UTF-8 forms whose text is malformed: a byte that never starts a sequence, a lead
+// byte without its continuation, a sequence cut short. No writer makes one; the DLL converts it
+// with the platform's decoder, which gives U+FFFD for each.
+static const MessageRecord Malformed{0x0409, u"malformed", u"\uFFFD\uFFFD\uFFFD"};
+
+static std::string MalformedLine()
+{
+    std::optional<std::u16string> line = RecordLine(table, {Malformed.language, Malformed.source, u"@"});
+    std::string bytes;
+    AppendUtf8(bytes, *line + u"\r\n");
+    return bytes.replace(bytes.find('@'), 1, "\xFF\xC3\xE2\x82");
+}
+
+// The records the file gives: those written, and the malformed one in UTF-8 forms.
+static std::vector<MessageRecord> Loaded(std::vector<MessageRecord> records)
+{
+    if (LOAD_FORM != 3)
+        records.push_back(Malformed);
+    return records;
+}
+
 static std::string FileBytes(const std::vector<MessageRecord>& records)
 {
-    if (LOAD_FORM == 2)
-        return vrtest::EncipheredMessageFile(records, u"Host phrase");
     if (LOAD_FORM == 3)
         return vrtest::EncipheredMessageFile(records, u"OpenQuill", TextEncoding::Utf16LE);
-    return vrtest::MessageFileBytes(records);
+    const std::string utf8 = vrtest::MessageFileBytes(records) + MalformedLine();
+    return LOAD_FORM == 2 ? EncipherMessageFile(utf8, u"Host phrase") : utf8;
 }
 
 TEST_CASE("a host loads its message file through the DLL")
@@ -100,6 +121,8 @@ TEST_CASE("a host loads its message file through the DLL")
     CHECK(std::wstring(VrGetStr(L"abc")) == L"xyz");
     CHECK(std::wstring(VrGetStr(L"Open")) == L"second");
     CHECK(std::wstring(VrGetStr(L"empty")).empty());
+    if (LOAD_FORM != 3)
+        CHECK(vrtest::Utf8(VrGetStr(L"malformed")) == vrtest::Utf8(vrtest::AsWide(Malformed.translation)));
     const wchar_t* untranslated = L"not in the file";
     CHECK(VrGetStr(untranslated) == untranslated);
 
@@ -111,7 +134,7 @@ TEST_CASE("a host loads its message file through the DLL")
     CHECK((wcsstr(report, L"MsgFile type: UTF8") != nullptr) == (LOAD_FORM != 3));
     CHECK(VrGetLangCount() == 3);
 
-    const std::vector<Expected> order = EnumerationOrder(records);
+    const std::vector<Expected> order = EnumerationOrder(Loaded(records));
     REQUIRE(VrGetMessageCount() == int(order.size()));
     MessagePosition position = VrGetFirstMessage();
     for (const Expected& expected : order) {
