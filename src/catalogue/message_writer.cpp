@@ -10,49 +10,62 @@ namespace vr {
 constexpr std::size_t LongestSourceText = 0xFFF;  // three hexadecimal length digits
 constexpr char16_t Backslash = u'\\';
 
-static void AppendHex(std::u16string& out, uint64_t value, int digits)
+template <class Char>
+static void AppendHex(std::basic_string<Char>& out, uint64_t value, int digits)
 {
     static const char hex[] = "0123456789ABCDEF";
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        out += char16_t(hex[(value >> shift) & 0xF]);
+        out += Char(hex[(value >> shift) & 0xF]);
 }
 
 // Backslashes are doubled and line breaks escaped so a record stays one line. Other control
 // characters take the \x0HH form, which ends after its two digits whatever follows. Every
 // escape written is of fixed length and begins with a backslash of its own, so characters
 // that could begin an escape (digits, x) never follow a lone backslash.
-static bool AppendEscaped(std::u16string& out, const std::u16string& text)
+// The characters escaped are all ASCII, so UTF-8 text is escaped byte by byte as UTF-16 text
+// is unit by unit.
+template <class Text, class Char>
+static bool AppendEscaped(std::basic_string<Char>& out, const Text& text)
 {
-    for (char16_t c : text) {
+    for (auto c : text) {
         if (c == 0)
             return false;
         if (c == Backslash)
-            out += u"\\\\";
+            out += Char('\\'), out += Char('\\');
         else if (c == u'\r')
-            out += u"\\r";
+            out += Char('\\'), out += Char('r');
         else if (c == u'\n')
-            out += u"\\n";
-        else if (c < 0x20 && c != u'\t') {
-            out += u"\\x0";
-            AppendHex(out, c, 2);
+            out += Char('\\'), out += Char('n');
+        else if (c >= 0 && c < 0x20 && c != u'\t') {
+            out += Char('\\'), out += Char('x'), out += Char('0');
+            AppendHex(out, uint64_t(c), 2);
         } else
             out += c;
     }
     return true;
 }
 
-std::optional<std::u16string> RecordLine(const CrcTable& table, const MessageRecord& record)
+// Everything of a record line before its translation: "#define ULLLL_SSSCCCCCCCC \"".
+template <class Char>
+static bool AppendRecordStart(std::basic_string<Char>& line, const CrcTable& table, LanguageId language,
+                              const std::u16string& source)
 {
-    const std::u16string& source = record.source;
     if (source.size() > LongestSourceText || source.find(char16_t(0)) != std::u16string::npos)
-        return std::nullopt;
-    std::u16string line = u"#define U";
-    AppendHex(line, record.language, 4);
-    line += u'_';
+        return false;
+    for (char c : std::string("#define U"))
+        line += Char(c);
+    AppendHex(line, language, 4);
+    line += Char('_');
     AppendHex(line, source.size(), 3);
     AppendHex(line, TextCrc(table, source.c_str()), 8);
-    line += u" \"";
-    if (!AppendEscaped(line, record.translation))
+    line += Char(' '), line += Char('"');
+    return true;
+}
+
+std::optional<std::u16string> RecordLine(const CrcTable& table, const MessageRecord& record)
+{
+    std::u16string line;
+    if (!AppendRecordStart(line, table, record.language, record.source) || !AppendEscaped(line, record.translation))
         return std::nullopt;
     line += u'"';
     return line;
@@ -72,9 +85,10 @@ static bool AppendLine(std::string& out, const std::u16string& line, TextEncodin
 // string. The reader passes over the comment, as it does any line that is not a record, and
 // the first record then lies on the second line, where a byte-order mark added by some other
 // tool could not spoil it.
-static bool NeedsUtf8Marker(const std::vector<MessageRecord>& records)
+template <class Record>
+static bool NeedsUtf8Marker(const std::vector<Record>& records)
 {
-    for (const MessageRecord& record : records)
+    for (const Record& record : records)
         if (record.language < 0x1000)
             return false;
     return true;
@@ -91,6 +105,23 @@ std::optional<std::string> WriteMessageFile(const std::vector<MessageRecord>& re
         std::optional<std::u16string> line = RecordLine(table, record);
         if (!line || !AppendLine(out, *line, encoding))
             return std::nullopt;
+    }
+    return out;
+}
+
+// No check of the UTF-8 here beyond what the escaping needs: the reader's conversion decides,
+// and the tools check their texts before they write them.
+std::optional<std::string> WriteUtf8MessageFile(const std::vector<Utf8MessageRecord>& records)
+{
+    static const CrcTable table = MakeCrcTable();
+    std::string out;
+    if (NeedsUtf8Marker(records))
+        out += "// UTF-8 text: #define U0 marks the encoding\r\n";
+    for (const Utf8MessageRecord& record : records) {
+        if (!AppendRecordStart(out, table, record.language, record.source) ||
+            !AppendEscaped(out, std::string_view(record.translation)))
+            return std::nullopt;
+        out += "\"\r\n";
     }
     return out;
 }

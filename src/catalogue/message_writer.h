@@ -15,6 +15,14 @@ struct MessageRecord {
     std::u16string translation;  // escaped so that the reader gives back exactly this text
 };
 
+// A record whose translation is UTF-8 already: a tool that reads UTF-8 writes it as it is,
+// without a UTF-16 copy of what may be a very long text.
+struct Utf8MessageRecord {
+    LanguageId language;
+    std::u16string source;
+    std::string translation;
+};
+
 enum class TextEncoding { Utf8, Utf16LE };
 
 // The bytes of a message file holding the records in order, lines ended by CR LF. A UTF-8 file
@@ -24,6 +32,10 @@ enum class TextEncoding { Utf8, Utf16LE };
 // surrogate, which has no UTF-8 form.
 std::optional<std::string> WriteMessageFile(const std::vector<MessageRecord>& records,
                                             TextEncoding encoding);
+
+// The same file, UTF-8, of records whose translations are UTF-8 (which the caller has checked).
+// Nothing where WriteMessageFile gives nothing.
+std::optional<std::string> WriteUtf8MessageFile(const std::vector<Utf8MessageRecord>& records);
 
 // The record line for one record, without its line end (escaping included).
 std::optional<std::u16string> RecordLine(const CrcTable& table, const MessageRecord& record);

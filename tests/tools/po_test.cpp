@@ -1,4 +1,5 @@
-// The PO reader and the conversion into records, checked against the message-file reader.
+// The PO reader, msgfmt's checks, the records made of entries and the language table, each
+// with a table of cases that prints what it got.
 #include <doctest.h>
 
 #include <cstdlib>
@@ -6,9 +7,19 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/utf8.h"
+#include "language_table.h"
+#include "plural_forms.h"
+#include "po_check.h"
 #include "po_convert.h"
+#include "po_reader.h"
+#include "po_writer.h"
 
 using namespace vr;
+using po::Diagnostic;
+
+static const std::string Header =
+    "msgid \"\"\nmsgstr \"\"\n\"Language: de\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+    "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n";
 
 static std::string Utf8(const std::u16string& text)
 {
@@ -17,61 +28,183 @@ static std::string Utf8(const std::u16string& text)
     return out;
 }
 
-TEST_CASE("PO syntax: strings, continuations, escapes, plurals, flags")
+TEST_CASE("PO syntax: free-form strings, continuations, escapes, plurals, comments, obsolete entries")
 {
     po::ReadResult r = po::ReadPo(
-        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-        "#, fuzzy, c-format\nmsgid \"a\"\nmsgstr \"b\"\n\n"
-        "msgctxt \"ctx\"\nmsgid \"tab\\there\"\nmsgstr \"\"\n\"first \"\n\"second\\\\\"\n\n"
-        "msgid \"one\"\nmsgid_plural \"many\"\nmsgstr[0] \"eins\"\nmsgstr[1] \"viele\"\n"
-        "#~ msgid \"gone\"\n#~ msgstr \"weg\"\n");
-    REQUIRE(r.error.empty());
-    REQUIRE(r.entries.size() == 5);
-    CHECK(po::HeaderCharset(r.entries) == "UTF-8");
-    CHECK(po::HasFlag(r.entries[1], "fuzzy"));
-    CHECK(r.entries[1].source == "a");
-    CHECK_FALSE(po::HasFlag(r.entries[2], "fuzzy"));
-    CHECK(r.entries[2].context == "ctx");
+        Header +
+        "# translator\n#. extracted\n#: a.c:1 b.c:2\n#, fuzzy, c-format\nmsgid \"a\"\nmsgstr \"b\"\n\n"
+        "msgctxt \"ctx\"\nmsgid \"tab\\there\"\nmsgstr \"\"\n\"first \"\n  \"second\\\\\"  \n\n"
+        "msgid \"one\" msgid_plural \"many\"\nmsgstr [0] \"eins\"\nmsgstr[ 1 ] \"viele\"\n"
+        "#| msgid \"older\"\nmsgid\"\\a\\b\\f\\v\\r\\\"\\101\\x42\\0\"\nmsgstr \"x\" # a comment\n"
+        "#~ msgid \"gone\"\n#~ msgstr \"weg\"\n#~ \"!\"\n");
+    REQUIRE_FALSE(r.error.error);
+    REQUIRE(r.entries.size() == 6);
+    const po::Entry& a = r.entries[1];
+    CHECK(a.translatorComments == std::vector<std::string>{"translator"});
+    CHECK(a.extractedComments == std::vector<std::string>{"extracted"});
+    CHECK(a.references == std::vector<std::string>{"a.c:1", "b.c:2"});
+    CHECK(a.flags == std::vector<std::string>{"fuzzy", "c-format"});
+    CHECK(a.line == 11);
+    CHECK(r.entries[2].context == std::optional<std::string>("ctx"));
     CHECK(r.entries[2].source == "tab\there");
     CHECK(r.entries[2].translations[0] == "first second\\");
-    CHECK(r.entries[3].sourcePlural == "many");
-    CHECK(r.entries[3].translations.size() == 2);
-    CHECK(r.entries[4].obsolete);
+    CHECK(r.entries[3].sourcePlural == std::optional<std::string>("many"));
+    CHECK(r.entries[3].translations == std::vector<std::string>{"eins", "viele"});
+    CHECK(r.entries[4].source == std::string("\a\b\f\v\r\"AB\0", 9));
+    CHECK(r.entries[5].obsolete);
+    CHECK(r.entries[5].translations[0] == "weg!");
+    CHECK(po::HeaderField(r.entries, "language") == "de");
+    CHECK(po::HeaderCharset(r.entries) == "UTF-8");
 }
 
-TEST_CASE("PO errors name the line")
+TEST_CASE("PO syntax errors name the line, as msgfmt rejects them")
 {
-    struct Case { const char* text; const char* error; };
+    struct Case { std::string text; int line; const char* error; };
     const Case cases[] = {
-        {"msgid \"a\nmsgstr \"b\"\n", "line 1: the string has no closing quote"},
-        {"msgid \"a\"\nmsgstr \"b\" x\n", "line 2: text after the closing quote"},
-        {"msgstr \"b\"\n", "line 1: msgstr without msgid"},
-        {"msgid \"a\"\nmsgtxt \"b\"\n", "line 2: unknown keyword 'msgtxt'"},
-        {"\"b\"\n", "line 1: a string continues nothing"},
-        {"msgid \"a\"\nmsgstr[1] \"b\"\n", "line 2: plural forms out of order"},
+        {"msgid \"a\nmsgstr \"b\"\n", 1, "end of line within a string"},
+        {"msgid \"a\" x\nmsgstr \"b\"\n", 1, "keyword 'x' unknown"},
+        {"msgid \"a\\q\"\nmsgstr \"b\"\n", 1, "invalid escape sequence (a backslash before 'q')"},
+        {"msgid \"a\\u00e9\"\nmsgstr \"b\"\n", 1, "invalid escape sequence (a backslash before 'u')"},
+        {"msgid \"a\\'\"\nmsgstr \"b\"\n", 1, "invalid escape sequence"},
+        {"msgstr \"b\"\n", 1, "msgstr without msgid"},
+        {"\"b\"\n", 1, "a string that continues nothing"},
+        {"msgid \"a\"\n\nmsgid \"b\"\nmsgstr \"c\"\n", 3, "missing 'msgstr' section"},
+        {"msgid \"a\"\n# comment\nmsgstr \"b\"\n", 2, "missing 'msgstr' section"},
+        {"msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[1] \"x\"\n", 3, "first plural form has nonzero index"},
+        {"msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"x\"\nmsgstr[2] \"y\"\n", 4, "plural form has wrong index"},
+        {"msgid \"a\"\nmsgid_plural \"b\"\nmsgstr \"x\"\n", 3, "needs msgstr[0]"},
+        {"msgid \"a\"\nmsgstr[0] \"x\"\n", 2, "msgstr[N] without msgid_plural"},
+        {"msgid \"a\"\n#~ msgstr \"b\"\n", 2, "inconsistent use of #~"},
+        {"msgctxt \"a\"\n", 2, "msgctxt without msgid"},
+        {"msgid\nmsgstr \"b\"\n", 2, "a quoted string must follow msgid"},
+        {"\xEF\xBB\xBFmsgid \"a\"\nmsgstr \"b\"\n", 1, "byte-order mark"},
+        {"msgid \"a\"\rmsgstr \"b\"\r", 1, "CR alone"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.text);
-        CHECK(po::ReadPo(c.text).error == c.error);
+        po::ReadResult r = po::ReadPo(c.text);
+        CHECK(r.error.error);
+        CHECK(r.error.line == c.line);
+        CHECK_MESSAGE(r.error.what.find(c.error) != std::string::npos, r.error.what);
     }
 }
 
-TEST_CASE("records: translated, not fuzzy, not obsolete; both plural forms; the reader gives them back")
+// One entry (after the header) per case, and the first finding msgfmt --check's checks make
+// of it; "" for none.
+TEST_CASE("msgfmt's checks: line breaks, formats, plural forms, duplicates, header")
 {
-    po::ReadResult r = po::ReadPo(
-        "msgid \"&File\"\nmsgstr \"&Datei\"\n"
+    struct Case { std::string entries; const char* finding; bool error; };
+    const Case cases[] = {
+        {"msgid \"a\\n\"\nmsgstr \"b\"\n", "do not both end with '\\n'", true},
+        {"msgid \"\\na\"\nmsgstr \"b\"\n", "do not both begin with '\\n'", true},
+        {"msgid \"a\\n\"\nmsgid_plural \"b\"\nmsgstr[0] \"x\\n\"\nmsgstr[1] \"y\"\n", "'msgid' and 'msgid_plural'", true},
+        {"#, fuzzy\nmsgid \"a\\n\"\nmsgstr \"b\"\n", "", false},
+        {"msgid \"a\\n\"\nmsgstr \"\"\n", "", false},
+        {"#, c-format\nmsgid \"%d a\"\nmsgstr \"%s b\"\n", "for argument 1 are not the same", true},
+        {"#, c-format\nmsgid \"%d a %s\"\nmsgstr \"%d b\"\n", "number of format specifications", true},
+        {"#, c-format\nmsgid \"%s %d\"\nmsgstr \"%d %s\"\n", "for argument 1 are not the same", true},
+        {"#, c-format\nmsgid \"%s %d\"\nmsgstr \"%2$d %1$s\"\n", "", false},
+        {"#, c-format\nmsgid \"%ld\"\nmsgstr \"%d\"\n", "are not the same", true},
+        {"#, c-format\nmsgid \"%*d\"\nmsgstr \"%d\"\n", "number of format specifications", true},
+        {"#, c-format\nmsgid \"%d%%\"\nmsgstr \"%i %%\"\n", "", false},
+        {"#, c-format\nmsgid \"%d\"\nmsgstr \"%\"\n", "not a valid C format string", true},
+        {"msgid \"%d files\"\nmsgstr \"%s Dateien\"\n", "looks like a C format", false},
+        {"#, no-c-format\nmsgid \"%d files\"\nmsgstr \"%s Dateien\"\n", "", false},
+        {"msgid \"Copy %1 to %2\"\nmsgstr \"%2 nach %1 kopieren\"\n", "", false},
+        {"msgid \"Copy %1 to %2!s!\"\nmsgstr \"%1 nach %2 kopieren\"\n", "FormatMessage inserts differ", true},
+        {"msgid \"Copy %1\"\nmsgstr \"Kopieren\"\n", "FormatMessage inserts differ", true},
+        {"#, c-format\nmsgid \"one\"\nmsgid_plural \"%d files\"\nmsgstr[0] \"eine\"\nmsgstr[1] \"viele\"\n",
+         "'msgid_plural' and 'msgstr[1]'", true},
+        {"#, c-format\nmsgid \"one\"\nmsgid_plural \"%d files\"\nmsgstr[0] \"eine\"\nmsgstr[1] \"%d Dateien\"\n", "", false},
+        {"msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"x\"\n", "this entry has 1 plural forms", true},
+        {"msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n", "duplicate message definition; the first is on line 7", true},
+        {"msgid \"a\"\nmsgstr \"b\"\n\n#~ msgid \"a\"\n#~ msgstr \"c\"\n", "duplicate message definition", true},
+        {"msgctxt \"x\"\nmsgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n", "", false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.entries);
+        po::ReadResult r = po::ReadPo(Header + c.entries);
+        REQUIRE_FALSE(r.error.error);
+        std::vector<Diagnostic> found = po::CheckEntries(r.entries);
+        std::string got = found.empty() ? "" : found[0].what;
+        CHECK_MESSAGE((*c.finding ? got.find(c.finding) != std::string::npos : got.empty()), got);
+        if (!found.empty())
+            CHECK(found[0].error == c.error);
+    }
+}
+
+TEST_CASE("msgfmt's header checks: a header, UTF-8, a usable Plural-Forms")
+{
+    struct Case { std::string text; const char* finding; };
+    const Case cases[] = {
+        {"msgid \"a\"\nmsgstr \"b\"\n", "no header entry"},
+        {"msgid \"\"\nmsgstr \"\"\n\nmsgid \"a\"\nmsgstr \"b\"\n", "no header entry"},
+        {"msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n", "ISO-8859-1 is not UTF-8"},
+        {"msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+         "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"x\"\nmsgstr[1] \"y\"\n", "lacks \"nplurals=INTEGER\""},
+        {"msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=n>1?;\\n\"\n\n"
+         "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"x\"\nmsgstr[1] \"y\"\n", "invalid plural expression"},
+        {"msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=n%0;\\n\"\n\n"
+         "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"x\"\nmsgstr[1] \"y\"\n", "divide by zero"},
+        {"msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=n;\\n\"\n\n"
+         "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"x\"\nmsgstr[1] \"y\"\n", "gives form 2 for n = 2"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.text);
+        po::ReadResult r = po::ReadPo(c.text);
+        REQUIRE_FALSE(r.error.error);
+        std::vector<Diagnostic> found = po::CheckEntries(r.entries);
+        REQUIRE(!found.empty());
+        CHECK_MESSAGE(found[0].what.find(c.finding) != std::string::npos, found[0].what);
+    }
+}
+
+TEST_CASE("plural expressions: which forms stand for more than one number")
+{
+    struct Case { const char* field; std::vector<bool> several; };
+    const Case cases[] = {
+        {"nplurals=1; plural=0;", {true}},
+        {"nplurals=2; plural=(n != 1);", {false, true}},
+        {"nplurals=3; plural=n==1 ? 0 : n==2 ? 1 : 2;", {false, false, true}},
+        {"nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);",
+         {true, true, true}},
+        {"nplurals=6; plural=n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 : n%100>=11 ? 4 : 5;",
+         {false, false, false, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.field);
+        std::string why;
+        std::optional<po::PluralForms> forms = po::ReadPluralForms(c.field, why);
+        REQUIRE_MESSAGE(forms, why);
+        CHECK(forms->severalValues == c.several);
+    }
+}
+
+static std::vector<po::SourcedRecord> RecordsOf(const std::string& text, std::vector<Diagnostic>& findings)
+{
+    po::ReadResult r = po::ReadPo(text);
+    REQUIRE_FALSE(r.error.error);
+    std::vector<po::SourcedRecord> records;
+    po::TakeRecords(r.entries, 0x0407, "de.po", records, findings);
+    return records;
+}
+
+TEST_CASE("records: translated, not fuzzy, not obsolete; both plural forms; the catalogue's reader gives them back")
+{
+    std::vector<Diagnostic> findings;
+    std::vector<po::SourcedRecord> records = RecordsOf(
+        Header + "msgid \"&File\"\nmsgstr \"&Datei\"\n"
         "#, fuzzy\nmsgid \"Close\"\nmsgstr \"Schlie\xC3\x9F" "en\"\n"
         "msgid \"Untranslated\"\nmsgstr \"\"\n"
         "msgid \"one file\"\nmsgid_plural \"%d files\"\nmsgstr[0] \"eine Datei\"\nmsgstr[1] \"%d Dateien\"\n"
-        "msgid \"Quote \\\"x\\\"\"\nmsgstr \"\xE2\x80\x9Ex\xE2\x80\x9C\\r\\n\\\\\"\n");
-    REQUIRE(r.error.empty());
-    std::vector<MessageRecord> records;
-    std::vector<std::string> warnings;
-    po::AddRecords(r.entries, 0x0407, records, warnings);
-    CHECK(warnings.empty());
-    REQUIRE(records.size() == 4);
-
-    auto bytes = WriteMessageFile(records, TextEncoding::Utf8);
+        "msgid \"Quote \\\"x\\\"\"\nmsgstr \"\xE2\x80\x9Ex\xE2\x80\x9C\\r\\t\\\\\"\n"
+        "#~ msgid \"Gone\"\n#~ msgstr \"Weg\"\n", findings);
+    REQUIRE(findings.size() == 1);
+    CHECK(findings[0].what.find("no plural rules") != std::string::npos);
+    std::vector<Utf8MessageRecord> plain;
+    for (const po::SourcedRecord& r : records)
+        plain.push_back(r.record);
+    auto bytes = WriteUtf8MessageFile(plain);
     REQUIRE(bytes);
     Catalogue catalogue;
     auto* block = static_cast<unsigned char*>(std::calloc(bytes->size() + BlockPadding, 1));
@@ -80,12 +213,10 @@ TEST_CASE("records: translated, not fuzzy, not obsolete; both plural forms; the 
     const CrcTable table = MakeCrcTable();
     struct Case { std::u16string source; std::u16string translation; };
     const Case cases[] = {
-        {u"&File", u"&Datei"},
-        {u"Close", u"Close"},
-        {u"Untranslated", u"Untranslated"},
-        {u"one file", u"eine Datei"},
-        {u"%d files", u"%d Dateien"},
-        {u"Quote \"x\"", u"\u201Ex\u201C\r\n\\"},
+        {u"&File", u"&Datei"},           {u"Close", u"Close"},
+        {u"Untranslated", u"Untranslated"}, {u"one file", u"eine Datei"},
+        {u"%d files", u"%d Dateien"},    {u"Quote \"x\"", u"\u201Ex\u201C\r\t\\"},
+        {u"Gone", u"Gone"},
     };
     for (const Case& c : cases) {
         CAPTURE(Utf8(c.source));
@@ -93,18 +224,101 @@ TEST_CASE("records: translated, not fuzzy, not obsolete; both plural forms; the 
     }
 }
 
-TEST_CASE("entries no record can carry are passed over with a warning")
+TEST_CASE("what only the library needs: one key per text, no U+0000, short source texts, UTF-8")
 {
-    std::string longSource(4096, 'a');
-    po::ReadResult r = po::ReadPo("msgid \"" + longSource + "\"\nmsgstr \"x\"\n"
-                                  "msgid \"bad\"\nmsgstr \"\xFF\"\n"
-                                  "msgid \"nul\"\nmsgstr \"a\\0b\"\n"
-                                  "msgid \"ok\"\nmsgstr \"gut\"\n");
-    REQUIRE(r.error.empty());
-    std::vector<MessageRecord> records;
-    std::vector<std::string> warnings;
-    po::AddRecords(r.entries, 0x0407, records, warnings);
-    REQUIRE(records.size() == 1);
-    CHECK(records[0].translation == u"gut");
-    CHECK(warnings.size() == 2);  // the long one and the one that is not UTF-8; U+0000 is not a text
+    struct Case { std::string entries; const char* finding; bool error; };
+    const Case cases[] = {
+        {"msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"Öffnen\"\n\nmsgctxt \"door\"\nmsgid \"Open\"\nmsgstr \"Offen\"\n",
+         "has another translation on line 8", true},
+        {"msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"Öffnen\"\n\nmsgctxt \"button\"\nmsgid \"Open\"\nmsgstr \"Öffnen\"\n", "", false},
+        {"msgid \"a\\0b\"\nmsgstr \"x\"\n", "holds \\0", false},
+        {"msgid \"a\"\nmsgstr \"x\\0y\"\n", "holds \\0", false},
+        {"msgid \"" + std::string(4096, 'a') + "\"\nmsgstr \"x\"\n", "has 4096 characters", false},
+        {"msgid \"bad\"\nmsgstr \"\xFF\"\n", "is not UTF-8", true},
+        {"msgid \"bad\"\nmsgstr \"\xED\xA0\x80\"\n", "is not UTF-8", true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.entries.substr(0, 80));
+        std::vector<Diagnostic> findings;
+        RecordsOf(Header + c.entries, findings);
+        std::string got = findings.empty() ? "" : findings[0].what;
+        CHECK_MESSAGE((*c.finding ? got.find(c.finding) != std::string::npos : got.empty()), got);
+        if (!findings.empty())
+            CHECK(findings[0].error == c.error);
+    }
+}
+
+TEST_CASE("two source texts with one key are an error naming both")
+{
+    // "plumless" and "buckeroo" have the same length and the same CRC-32.
+    std::vector<Diagnostic> findings;
+    std::vector<po::SourcedRecord> records =
+        RecordsOf(Header + "msgid \"plumless\"\nmsgstr \"a\"\n\nmsgid \"buckeroo\"\nmsgstr \"b\"\n", findings);
+    REQUIRE(records.size() == 2);
+    const CrcTable table = MakeCrcTable();
+    REQUIRE(StringKeyOf(table, records[0].record.source.c_str()) == StringKeyOf(table, records[1].record.source.c_str()));
+    std::vector<std::string> errors;
+    po::CheckKeys(records, errors);
+    REQUIRE(errors.size() == 1);
+    CHECK(errors[0] == "de.po:10: error: this source text and the one at de.po:7 have one key (length and CRC-32); "
+                       "the library cannot tell them apart");
+}
+
+TEST_CASE("the writer's PO reads back as written, escapes and all")
+{
+    po::Entry e;
+    e.translatorComments = {"note", ""};
+    e.extractedComments = {"for the menu"};
+    e.references = {"main.rc:12"};
+    e.flags = {"c-format"};
+    e.context = "menu";
+    e.source = "Line one\nline two\t\"quoted\" \\ \a\b\f\v\r\x01\x7F";
+    e.sourcePlural = "%d lines\n";
+    e.translations = {"eine\n", "%d Zeilen\n"};
+    po::Entry obsolete;
+    obsolete.obsolete = true;
+    obsolete.source = "old\nlines";
+    obsolete.translations = {"alt"};
+    po::HeaderFields fields;
+    fields.language = "de";
+    fields.pluralForms = "nplurals=2; plural=(n != 1);";
+    std::vector<po::Entry> entries = {po::MakeHeader(fields), e, obsolete};
+    po::ReadResult r = po::ReadPo(po::WritePo(entries));
+    REQUIRE_FALSE(r.error.error);
+    REQUIRE(r.entries.size() == 3);
+    for (size_t i = 0; i < 3; ++i) {
+        CAPTURE(i);
+        CHECK(r.entries[i].translatorComments == entries[i].translatorComments);
+        CHECK(r.entries[i].extractedComments == entries[i].extractedComments);
+        CHECK(r.entries[i].references == entries[i].references);
+        CHECK(r.entries[i].flags == entries[i].flags);
+        CHECK(r.entries[i].context == entries[i].context);
+        CHECK(r.entries[i].source == entries[i].source);
+        CHECK(r.entries[i].sourcePlural == entries[i].sourcePlural);
+        CHECK(r.entries[i].translations == entries[i].translations);
+        CHECK(r.entries[i].obsolete == entries[i].obsolete);
+    }
+}
+
+TEST_CASE("the Language field and Windows language identifiers")
+{
+    struct Case { const char* tag; uint16_t id; };
+    const Case cases[] = {
+        {"de", 0x0407}, {"de_DE", 0x0407}, {"de-AT", 0x0C07}, {"de_CH", 0x0807}, {"pt_BR", 0x0416},
+        {"pt_PT", 0x0816}, {"zh_CN", 0x0804}, {"zh_TW", 0x0404}, {"zh", 0x0804}, {"sr", 0x281A},
+        {"sr@latin", 0x241A}, {"sr_RS@latin", 0x241A}, {"sr_ME", 0x301A}, {"uz@cyrillic", 0x0843},
+        {"uz", 0x0443}, {"en", 0x0409}, {"en_GB", 0x0809}, {"fr_CA", 0x0C0C},
+        {"es", 0x0C0A}, {"es_MX", 0x080A}, {"nb", 0x0414}, {"ja_JP.UTF-8", 0x0411}, {"ca", 0x0403},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.tag);
+        const msg::Language* l = msg::LanguageOfTag(c.tag);
+        REQUIRE(l);
+        CHECK(l->id == c.id);
+        CHECK(msg::LanguageOfTag(msg::GettextTag(*l)) == l);
+    }
+    CHECK(msg::LanguageOfTag("xx") == nullptr);
+    CHECK(msg::LanguageOfTag("de_XX") == nullptr);
+    CHECK(msg::LanguageOfId(0x00DE) == nullptr);
+    CHECK(std::string(msg::LanguageOfId(0x040C)->name) == "French (France)");
 }

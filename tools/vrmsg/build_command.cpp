@@ -1,55 +1,172 @@
-// vrmsg build: PO files in, one message file out.
+// vrmsg build: PO files in, one message file out. Every file is read and checked before
+// anything is written, so that one run reports every error; the message file is written only
+// when there is none.
+#include <cctype>
 #include <cstdio>
-#include <cstdlib>
+#include <set>
 
+#include "catalogue/utf8.h"
 #include "cli.h"
+#include "language_table.h"
+#include "po_check.h"
 #include "po_convert.h"
+#include "po_reader.h"
 
 namespace vr::msg {
 
 namespace {
 
+using po::Diagnostic;
+
 const char Help[] =
     "Usage: vrmsg build -o OUTPUT [OPTION]... [LANGUAGE=]FILE.po...\n"
-    "Make a message file of the translations in PO files.\n\n"
-    "  -o, --output FILE          the message file to write\n"
-    "      --pass-phrase-file F   encipher under the pass phrase on the first line of F\n"
-    "      --utf16                write UTF-16LE text (enciphered files only)\n"
-    "  -h, --help                 show this help\n\n"
-    "LANGUAGE is a Windows language identifier of four hexadecimal digits, such as 0407.\n";
+    "Make a message file of the translations in PO files, after checking them as strictly\n"
+    "as 'msgfmt --check' does and for what the library needs.\n\n"
+    "  -o, --output=FILE            the message file to write\n"
+    "      --pass-phrase-file=FILE  encipher under the pass phrase on FILE's first line\n"
+    "                               (printable ASCII, at most 259 characters)\n"
+    "      --utf16                  write UTF-16LE text (enciphered files only)\n"
+    "      --source-language=LANG   list the program's own language too, so that a user can\n"
+    "                               always switch back to it\n"
+    "      --statistics             count translated, fuzzy and untranslated entries per file\n"
+    "  -h, --help                   show this help\n\n"
+    "A PO file's language is its header's Language field (de, de_AT, pt_BR, sr@latin, ...)\n"
+    "unless LANGUAGE gives it: a Windows language identifier of four hexadecimal digits, such\n"
+    "as 0407. Fuzzy, obsolete and untranslated entries are left out.\n"
+    "Exit status: 0 when the message file was written, 1 on errors, 2 on bad usage.\n";
+
+const std::vector<Option> Options = {{"-o", true}, {"--output", true}, {"--pass-phrase-file", true}, {"--utf16", false},
+                                     {"--source-language", true}, {"--statistics", false}};
 
 struct Input {
-    LanguageId language;
+    const Language* given = nullptr;  // from LANGUAGE=, or null
     std::string path;
 };
 
-bool ParseInput(const std::string& arg, Input& input)
+struct Build {
+    std::vector<po::SourcedRecord> records;
+    std::set<LanguageId> languages;
+    bool statistics = false;
+    int errors = 0;
+};
+
+// LANGUAGE= must be four hexadecimal digits of a language the table knows.
+const Language* ParseIdentifier(const std::string& digits, std::string& why)
 {
-    size_t eq = arg.find('=');
-    if (eq == std::string::npos || eq == 0)
-        return false;
-    std::string digits = arg.substr(0, eq);
-    char* end = nullptr;
-    unsigned long language = std::strtoul(digits.c_str(), &end, 16);
-    if (*end || language == 0 || language > 0xFFFF)
-        return false;
-    input = {static_cast<LanguageId>(language), arg.substr(eq + 1)};
+    bool hex = digits.size() == 4;
+    for (char c : digits)
+        hex = hex && std::isxdigit(static_cast<unsigned char>(c));
+    const Language* language = hex ? LanguageOfId(uint16_t(std::stoul(digits, nullptr, 16))) : nullptr;
+    if (!hex)
+        why = "'" + digits + "' is not a Windows language identifier: give four hexadecimal digits, such as 0407";
+    else if (!language)
+        why = "'" + digits + "' names no language that Windows knows";
+    return language;
+}
+
+bool ParseInput(const std::string& operand, Input& input, std::string& why)
+{
+    size_t eq = operand.find('=');
+    input.path = eq == std::string::npos ? operand : operand.substr(eq + 1);
+    return eq == std::string::npos || (input.given = ParseIdentifier(operand.substr(0, eq), why)) != nullptr;
+}
+
+int Report(Build& build, const std::string& file, const Diagnostic& d)
+{
+    Diagnose(file, d.line, d.error ? "error" : "warning", d.what);
+    return build.errors += d.error ? 1 : 0;
+}
+
+// The header's Language decides unless an identifier is given; a disagreement is only a
+// warning, since the identifier is what the user asked for. A bare language code agrees with
+// every identifier of that language.
+const Language* LanguageOf(Build& build, const Input& input, const std::vector<po::Entry>& entries)
+{
+    std::string field = po::HeaderField(entries, "Language");
+    const Language* header = field.empty() ? nullptr : LanguageOfTag(field);
+    if (!field.empty() && !header && !input.given)
+        return Report(build, input.path, {0, true, "the header's Language '" + field + "' names no Windows language; "
+                                                   "give one as 0407=" + input.path}), nullptr;
+    if (!header && !input.given)
+        return Report(build, input.path, {0, true, "the header names no Language; give one as 0407=" + input.path}), nullptr;
+    if (!input.given)
+        return header;
+    bool bare = field.find_first_of("_-@") == std::string::npos;
+    if (header && header->id != input.given->id &&
+        !(bare && PrimaryLanguage(header->id) == PrimaryLanguage(input.given->id)))
+        Report(build, input.path, {0, false, "the header's Language '" + field + "' is " + header->name +
+                                             ", but the command line gives " + input.given->name});
+    return input.given;
+}
+
+void ReportAll(Build& build, const std::string& file, const std::vector<Diagnostic>& findings)
+{
+    for (const Diagnostic& d : findings)
+        Report(build, file, d);
+}
+
+// The file's text is released once it is parsed: a very long translation is then held once
+// as an entry and once in the message file.
+bool ReadEntries(Build& build, const std::string& path, std::vector<po::Entry>& entries)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text))
+        return Report(build, path, {0, true, "cannot read the file"}), false;
+    po::ReadResult read = po::ReadPo(text);
+    std::string().swap(text);
+    if (read.error.error)
+        return Report(build, path, read.error), false;
+    entries = std::move(read.entries);
     return true;
 }
 
-bool AddFile(const Input& input, std::vector<MessageRecord>& records)
+void AddFile(Build& build, const Input& input)
 {
-    std::string text;
-    if (!ReadWholeFile(input.path, text))
-        return Diagnose(input.path, 0, "error", "cannot read the file"), false;
-    po::ReadResult read = po::ReadPo(text);
-    if (!read.error.empty())
-        return Diagnose(input.path, 0, "error", read.error), false;
-    std::vector<std::string> warnings;
-    po::AddRecords(read.entries, input.language, records, warnings);
-    for (const std::string& w : warnings)
-        Diagnose(input.path, 0, "warning", w);
+    std::vector<po::Entry> entries;
+    if (!ReadEntries(build, input.path, entries))
+        return;
+    const Language* language = LanguageOf(build, input, entries);
+    if (language && !build.languages.insert(language->id).second)
+        Report(build, input.path, {0, true, std::string("a second file of ") + language->name});
+    ReportAll(build, input.path, po::CheckEntries(entries));
+    if (build.statistics)
+        std::fprintf(stderr, "%s: %s\n", input.path.c_str(), po::StatisticsText(po::CountEntries(entries)).c_str());
+    if (!language)
+        return;
+    std::vector<Diagnostic> findings;
+    po::TakeRecords(entries, language->id, input.path, build.records, findings);
+    ReportAll(build, input.path, findings);
+}
+
+// The source language needs one record to be listed: the first text, translated to itself.
+bool AddSourceLanguage(Build& build, const Language& language)
+{
+    if (build.languages.count(language.id))
+        return true;
+    if (build.records.empty())
+        return Diagnose("vrmsg build", 0, "error", "the source language needs a text: no file has a translation"), false;
+    po::SourcedRecord first = build.records.front();
+    first.record.language = language.id;
+    std::string utf8;
+    AppendUtf8(utf8, first.record.source);
+    first.record.translation = utf8;
+    build.records.push_back(std::move(first));
     return true;
+}
+
+std::optional<std::string> FileBytes(const Build& build, bool utf16)
+{
+    std::vector<Utf8MessageRecord> records;
+    std::vector<MessageRecord> wide;
+    for (const po::SourcedRecord& r : build.records) {
+        if (!utf16) {
+            records.push_back(r.record);
+            continue;
+        }
+        wide.push_back({r.record.language, r.record.source, {}});
+        po::Utf8ToUtf16String(r.record.translation, wide.back().translation);
+    }
+    return utf16 ? WriteMessageFile(wide, TextEncoding::Utf16LE) : WriteUtf8MessageFile(records);
 }
 
 } // namespace
@@ -58,40 +175,52 @@ int RunBuild(const Arguments& args)
 {
     ParsedArguments parsed;
     std::string why;
-    if (!ParseArguments(args, {{"-o", true}, {"--output", true}, {"--pass-phrase-file", true}, {"--utf16", false}},
-                        parsed, why))
+    if (!ParseArguments(args, Options, parsed, why))
         return UsageError("build", why);
     if (parsed.help)
         return std::fputs(Help, stdout), 0;
-    std::string output = parsed.options.count("-o") ? parsed.options["-o"] : parsed.options["--output"];
-    bool utf16 = parsed.options.count("--utf16") > 0;
-    bool enciphered = parsed.options.count("--pass-phrase-file") > 0;
+    auto& o = parsed.options;
+    std::string output = o.count("-o") ? o["-o"] : o["--output"];
+    bool utf16 = o.count("--utf16") > 0, enciphered = o.count("--pass-phrase-file") > 0;
     if (output.empty() || parsed.operands.empty())
-        return UsageError("build", "an output and at least one PO file are needed");
+        return UsageError("build", "an output (-o FILE) and at least one PO file are needed");
     if (utf16 && !enciphered)
         return UsageError("build", "--utf16 needs --pass-phrase-file: a plain message file is UTF-8");
+    const Language* source = nullptr;
+    if (o.count("--source-language") && !(source = ParseIdentifier(o["--source-language"], why)))
+        return UsageError("build", why);
+    std::u16string passPhrase;
+    if (enciphered && !ReadPassPhrase(o["--pass-phrase-file"], passPhrase))
+        return Diagnose(o["--pass-phrase-file"], 0, "error",
+                        "cannot read a pass phrase of at most 259 printable ASCII characters"), 1;
+    std::vector<Input> inputs(parsed.operands.size());
+    for (size_t i = 0; i < inputs.size(); ++i)
+        if (!ParseInput(parsed.operands[i], inputs[i], why))
+            return UsageError("build", why);
 
-    std::vector<MessageRecord> records;
-    for (const std::string& operand : parsed.operands) {
-        Input input;
-        if (!ParseInput(operand, input))
-            return UsageError("build", "cannot read the argument '" + operand + "'");
-        if (!AddFile(input, records))
-            return 1;
-    }
-    auto bytes = WriteMessageFile(records, utf16 ? TextEncoding::Utf16LE : TextEncoding::Utf8);
+    Build build;
+    build.statistics = o.count("--statistics") > 0;
+    for (const Input& input : inputs)
+        AddFile(build, input);
+    std::vector<std::string> keyErrors;
+    po::CheckKeys(build.records, keyErrors);
+    for (const std::string& e : keyErrors)
+        std::fprintf(stderr, "%s\n", e.c_str());
+    build.errors += int(keyErrors.size());
+    if (source && !AddSourceLanguage(build, *source))
+        return 1;
+    if (build.errors)
+        return std::fprintf(stderr, "vrmsg build: %d errors; %s was not written\n", build.errors, output.c_str()), 1;
+
+    std::optional<std::string> bytes = FileBytes(build, utf16);
     if (!bytes)
         return Diagnose(output, 0, "error", "the records cannot be written as a message file"), 1;
-    if (enciphered) {
-        std::u16string passPhrase;
-        if (!ReadPassPhrase(parsed.options["--pass-phrase-file"], passPhrase))
-            return Diagnose(parsed.options["--pass-phrase-file"], 0, "error",
-                            "cannot read a pass phrase of at most 259 printable ASCII characters"), 1;
+    if (enciphered)
         *bytes = EncipherMessageFile(std::move(*bytes), passPhrase);
-    }
     if (!WriteFileReplacing(output, *bytes))
         return Diagnose(output, 0, "error", "cannot write the file"), 1;
-    std::printf("vrmsg build: %zu records written to %s\n", records.size(), output.c_str());
+    std::printf("vrmsg build: %zu records of %zu languages written to %s\n", build.records.size(),
+                build.languages.size() + (source && !build.languages.count(source->id)), output.c_str());
     return 0;
 }
 

@@ -1,15 +1,83 @@
 #include "po_convert.h"
 
-#include <map>
-
 #include "catalogue/platform.h"
+#include "po_check.h"
 
 namespace vr::po {
 
-// The platform decoder gives U+FFFD for malformed input; a translation that wants U+FFFD itself
-// is refused along with it, which costs nothing in practice.
+namespace {
+
+constexpr size_t LongestSourceText = 4095;
+
+// Well-formed UTF-8 as the Unicode standard defines it: no overlong forms, no surrogates,
+// nothing beyond U+10FFFF.
+bool IsUtf8(const std::string& s)
+{
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int more = c < 0x80 ? 0 : c >= 0xC2 && c < 0xE0 ? 1 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+        if (more < 0 || s.size() - i <= size_t(more))
+            return false;
+        unsigned char low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80, high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+        for (int k = 1; k <= more; ++k, low = 0x80, high = 0xBF)
+            if (static_cast<unsigned char>(s[i + size_t(k)]) < low || static_cast<unsigned char>(s[i + size_t(k)]) > high)
+                return false;
+        i += size_t(more) + 1;
+    }
+    return true;
+}
+
+std::string Shown(const std::string& text)
+{
+    std::string shown = text.substr(0, 60);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    return "\"" + shown + (text.size() > 60 ? "...\"" : "\"");
+}
+
+struct Taking {
+    LanguageId language;
+    const std::string& file;
+    std::vector<SourcedRecord>& records;
+    std::vector<Diagnostic>& findings;
+    std::map<std::string, size_t> seen;  // source text -> its record
+};
+
+// Entries with contexts, and a plural text that is another entry's msgid, meet in one key.
+bool IsNew(Taking& t, const std::string& source, const std::string& translation, int line)
+{
+    auto [at, added] = t.seen.emplace(source, t.records.size());
+    if (added)
+        return true;
+    const SourcedRecord& earlier = t.records[at->second];
+    if (earlier.record.translation != translation)
+        t.findings.push_back({line, true, "the source text " + Shown(source) + " has another translation on line " +
+                                              std::to_string(earlier.line) +
+                                              "; the library looks texts up by the text alone, whatever their msgctxt"});
+    return false;
+}
+
+void TakeOne(Taking& t, const std::string& source, std::string& translation, int line)
+{
+    if (source.find('\0') != std::string::npos || translation.find('\0') != std::string::npos)
+        return t.findings.push_back({line, false, "the text " + Shown(source) + " holds \\0, which no record can carry; passed over"});
+    std::u16string source16;
+    if (!Utf8ToUtf16String(source, source16) || !IsUtf8(translation))
+        return t.findings.push_back({line, true, "the text " + Shown(source) + " is not UTF-8"});
+    if (source16.size() > LongestSourceText)
+        return t.findings.push_back({line, false, "the source text " + Shown(source) + " has " + std::to_string(source16.size()) +
+                                                      " characters; a record takes at most 4095; passed over"});
+    if (IsNew(t, source, translation, line))
+        t.records.push_back({{t.language, std::move(source16), std::move(translation)}, t.file, line});
+}
+
+} // namespace
+
 bool Utf8ToUtf16String(const std::string& utf8, std::u16string& out)
 {
+    if (!IsUtf8(utf8))
+        return false;
     int units = platform::Utf8ToUtf16(utf8.c_str(), nullptr, 0);
     if (units <= 0)
         return false;
@@ -17,47 +85,59 @@ bool Utf8ToUtf16String(const std::string& utf8, std::u16string& out)
     if (platform::Utf8ToUtf16(utf8.c_str(), &out[0], units) != units)
         return false;
     out.pop_back();
-    return out.find(u'\uFFFD') == std::u16string::npos;
+    return true;
 }
 
-static bool Usable(const std::string& source, const std::string& translation)
+Counts CountEntries(const std::vector<Entry>& entries)
 {
-    return !source.empty() && !translation.empty() && source.find('\0') == std::string::npos &&
-           translation.find('\0') == std::string::npos;
-}
-
-static void AddOne(const std::string& source, const std::string& translation, LanguageId language,
-                   std::vector<MessageRecord>& records, std::vector<std::string>& warnings)
-{
-    MessageRecord record{language, {}, {}};
-    if (!Utf8ToUtf16String(source, record.source) || !Utf8ToUtf16String(translation, record.translation)) {
-        warnings.push_back("not UTF-8, passed over: " + source.substr(0, 60));
-        return;
-    }
-    if (record.source.size() > 4095) {
-        warnings.push_back("source text longer than 4095 characters, passed over: " + source.substr(0, 60));
-        return;
-    }
-    records.push_back(std::move(record));
-}
-
-void AddRecords(const std::vector<Entry>& entries, LanguageId language,
-                std::vector<MessageRecord>& records, std::vector<std::string>& warnings)
-{
-    std::map<std::string, std::string> seen;
+    Counts c;
     for (const Entry& e : entries) {
-        if (HasFlag(e, "fuzzy") || e.obsolete || e.translations.empty())
+        if (e.obsolete || IsHeader(e))
             continue;
-        for (size_t form = 0; form < 2; ++form) {
-            const std::string& source = form == 0 ? e.source : e.sourcePlural.value_or("");
-            if (form >= e.translations.size() || !Usable(source, e.translations[form]))
-                continue;
-            auto [at, added] = seen.emplace(source, e.translations[form]);
-            if (!added && at->second != e.translations[form])
-                warnings.push_back("two translations of one source text, the later counts: " +
-                                   source.substr(0, 60));
-            AddOne(source, e.translations[form], language, records, warnings);
-        }
+        bool empty = e.translations.empty() || e.translations[0].empty();
+        ++(HasFlag(e, "fuzzy") && !empty ? c.fuzzy : empty ? c.untranslated : c.translated);
+    }
+    return c;
+}
+
+std::string StatisticsText(const Counts& c)
+{
+    std::string text = std::to_string(c.translated) + (c.translated == 1 ? " translated message" : " translated messages");
+    if (c.fuzzy)
+        text += ", " + std::to_string(c.fuzzy) + (c.fuzzy == 1 ? " fuzzy translation" : " fuzzy translations");
+    if (c.untranslated)
+        text += ", " + std::to_string(c.untranslated) + (c.untranslated == 1 ? " untranslated message" : " untranslated messages");
+    return text + ".";
+}
+
+void TakeRecords(std::vector<Entry>& entries, LanguageId language, const std::string& file,
+                 std::vector<SourcedRecord>& records, std::vector<Diagnostic>& findings)
+{
+    Taking t{language, file, records, findings, {}};
+    bool plural = false;
+    for (Entry& e : entries) {
+        if (!IsTranslated(e))
+            continue;
+        TakeOne(t, e.source, e.translations[0], e.line);
+        if (e.sourcePlural && e.translations.size() > 1 && !e.translations[1].empty())
+            TakeOne(t, *e.sourcePlural, e.translations[1], e.line);
+        plural = plural || e.sourcePlural;
+    }
+    if (plural)
+        findings.push_back({0, false, "the library has no plural rules: a plural entry gives msgid the text of "
+                                      "msgstr[0] and msgid_plural that of msgstr[1]"});
+}
+
+void CheckKeys(const std::vector<SourcedRecord>& records, std::vector<std::string>& errors)
+{
+    static const CrcTable table = MakeCrcTable();
+    std::map<StringKey, const SourcedRecord*> first;
+    for (const SourcedRecord& r : records) {
+        auto [at, added] = first.emplace(StringKeyOf(table, r.record.source.c_str()), &r);
+        if (!added && at->second->record.source != r.record.source)
+            errors.push_back(r.file + ":" + std::to_string(r.line) + ": error: this source text and the one at " +
+                             at->second->file + ":" + std::to_string(at->second->line) +
+                             " have one key (length and CRC-32); the library cannot tell them apart");
     }
 }
 

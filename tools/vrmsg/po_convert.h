@@ -1,20 +1,42 @@
-// Turning PO entries into message-file records.
+// Turning the entries of PO files into message-file records, with what only the runtime needs
+// checked: a record is keyed by its source text alone (length and CRC-32), holds no U+0000,
+// and takes source texts of fewer than 4096 characters.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "catalogue/message_writer.h"
-#include "po_reader.h"
+#include "po_entry.h"
 
 namespace vr::po {
 
-// Adds the records of one language: every entry that is translated, not fuzzy and not obsolete;
-// a plural entry gives its singular and its plural source text. Entries that no record can
-// carry (a source text of more than 4095 characters, a text with U+0000 or that is not UTF-8)
-// are passed over with a warning.
-void AddRecords(const std::vector<Entry>& entries, LanguageId language,
-                std::vector<MessageRecord>& records, std::vector<std::string>& warnings);
+// A record with the place it comes from.
+struct SourcedRecord {
+    Utf8MessageRecord record;
+    std::string file;
+    int line;
+};
+
+struct Counts {
+    size_t translated = 0, fuzzy = 0, untranslated = 0;
+};
+
+// What msgfmt --statistics counts: live entries other than the header.
+Counts CountEntries(const std::vector<Entry>& entries);
+
+// "3 translated messages, 1 fuzzy translation, 2 untranslated messages." as msgfmt prints it.
+std::string StatisticsText(const Counts& counts);
+
+// Moves the texts of every translated entry into records of one language: a plural entry
+// gives msgid from msgstr[0] and msgid_plural from msgstr[1]. Findings name their lines.
+void TakeRecords(std::vector<Entry>& entries, LanguageId language, const std::string& file,
+                 std::vector<SourcedRecord>& records, std::vector<Diagnostic>& findings);
+
+// Two different source texts with one key cannot both be looked up: an error naming both.
+// keys maps each key to the first record that had it.
+void CheckKeys(const std::vector<SourcedRecord>& records, std::vector<std::string>& errors);
 
 // UTF-8 to UTF-16; false for text that is not UTF-8.
 bool Utf8ToUtf16String(const std::string& utf8, std::u16string& out);

@@ -22,6 +22,13 @@ struct Entry {
     int line = 0;                                 // the line of msgid in the file read, 0 for none
 };
 
+// A finding about a file: an error, or a warning that lets the work go on. Line 0 is the file.
+struct Diagnostic {
+    int line;
+    bool error;
+    std::string what;
+};
+
 bool HasFlag(const Entry& entry, std::string_view flag);
 
 // The header is the entry whose msgid is empty and that has no context.

@@ -1,29 +1,162 @@
+// Invariant: the lexer's pos is always at the first byte not yet read, and line is the number
+// of the line holding it; every function that moves pos over a '\n' counts it. The current
+// token is looked at (Peek) before it is taken (Take), and a string token's text is decoded
+// only when taken, straight into the entry's field, so no text is ever copied whole.
 #include "po_reader.h"
 
 #include <cctype>
-#include <cstdlib>
 
 namespace vr::po {
 
 namespace {
 
-struct Parser {
+enum class Kind { End, String, Comment, Msgctxt, Msgid, MsgidPlural, Msgstr, MsgstrIndexed, Bad };
+
+struct Token {
+    Kind kind = Kind::End;
+    int line = 0;
+    bool obsolete = false;
+    size_t index = 0;   // of msgstr[index]
+    std::string text;   // a comment's text after '#', or a word that is no keyword
+};
+
+struct Lexer {
     const std::string& text;
     size_t pos = 0;
-    int line = 0;
-    ReadResult result;
-    Entry entry;
-    std::string* current = nullptr;  // the string that continuation lines extend
-    bool entryHasMsgstr = false;
-    bool entryStarted = false;
-    bool fuzzyPending = false;
+    int line = 1;
+    bool obsoleteLine = false;  // "#~" began the current line
+    bool peeked = false;
+    Token token;
+};
 
-    bool Fail(const std::string& what)
+struct Parser {
+    Lexer lex;
+    ReadResult result;
+
+    bool Fail(int line, const std::string& what)
     {
-        result.error = "line " + std::to_string(line) + ": " + what;
+        if (!result.error.error)
+            result.error = {line, true, what};
         return false;
     }
 };
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+void SkipBlanks(Lexer& lex)
+{
+    for (; lex.pos < lex.text.size(); ++lex.pos) {
+        char c = lex.text[lex.pos];
+        if (c == '\n') {
+            ++lex.line;
+            lex.obsoleteLine = false;
+        } else if (!IsBlank(c)) {
+            return;
+        }
+    }
+}
+
+std::string RestOfLine(Lexer& lex)
+{
+    size_t end = lex.text.find('\n', lex.pos);
+    if (end == std::string::npos)
+        end = lex.text.size();
+    std::string rest = lex.text.substr(lex.pos, end - lex.pos);
+    lex.pos = end;
+    if (!rest.empty() && rest.back() == '\r')
+        rest.pop_back();
+    return rest;
+}
+
+// "#~" makes the rest of its line obsolete text; "#~|" and "#|" hold a previous msgid, which
+// only merging tools read.
+bool LexComment(Lexer& lex, Token& t)
+{
+    ++lex.pos;
+    if (lex.pos < lex.text.size() && lex.text[lex.pos] == '~') {
+        ++lex.pos;
+        lex.obsoleteLine = true;
+        if (lex.pos < lex.text.size() && lex.text[lex.pos] == '|')
+            RestOfLine(lex);
+        return false;
+    }
+    t.kind = Kind::Comment;
+    t.text = RestOfLine(lex);
+    return true;
+}
+
+// msgstr[n] may have blanks around its index, as msgfmt allows.
+void LexIndex(Lexer& lex, Token& t)
+{
+    size_t p = lex.pos;
+    auto skip = [&] { while (p < lex.text.size() && IsBlank(lex.text[p])) ++p; };
+    skip();
+    if (p >= lex.text.size() || lex.text[p] != '[')
+        return;
+    ++p;
+    skip();
+    size_t digits = p, value = 0;
+    for (; p < lex.text.size() && std::isdigit(static_cast<unsigned char>(lex.text[p])) && value < 1000000; ++p)
+        value = value * 10 + size_t(lex.text[p] - '0');
+    skip();
+    if (p == digits || p >= lex.text.size() || lex.text[p] != ']') {
+        t.kind = Kind::Bad;
+        t.text = "msgstr[";
+        return;
+    }
+    t.kind = Kind::MsgstrIndexed;
+    t.index = value;
+    lex.pos = p + 1;
+}
+
+void LexWord(Lexer& lex, Token& t)
+{
+    size_t start = lex.pos;
+    while (lex.pos < lex.text.size() &&
+           (std::isalnum(static_cast<unsigned char>(lex.text[lex.pos])) || lex.text[lex.pos] == '_'))
+        ++lex.pos;
+    if (lex.pos == start)
+        ++lex.pos;
+    t.text = lex.text.substr(start, lex.pos - start);
+    t.kind = t.text == "msgctxt" ? Kind::Msgctxt : t.text == "msgid" ? Kind::Msgid
+           : t.text == "msgid_plural" ? Kind::MsgidPlural : t.text == "msgstr" ? Kind::Msgstr : Kind::Bad;
+    if (t.kind == Kind::Msgstr)
+        LexIndex(lex, t);
+}
+
+const Token& Peek(Lexer& lex)
+{
+    if (lex.peeked)
+        return lex.token;
+    Token t;
+    do {
+        SkipBlanks(lex);
+        t.line = lex.line;
+        t.obsolete = lex.obsoleteLine;
+        if (lex.pos >= lex.text.size())
+            t.kind = Kind::End;
+        else if (lex.text[lex.pos] == '"')
+            t.kind = Kind::String;
+        else if (lex.text[lex.pos] != '#')
+            LexWord(lex, t);
+        else if (!LexComment(lex, t))
+            continue;
+        break;
+    } while (true);
+    lex.token = t;
+    lex.peeked = true;
+    return lex.token;
+}
+
+Token Take(Lexer& lex)
+{
+    Peek(lex);
+    lex.peeked = false;
+    return lex.token;
+}
 
 int HexValue(char c)
 {
@@ -33,180 +166,267 @@ int HexValue(char c)
     return -1;
 }
 
-// One escape after a backslash at s[i]; appends its byte and returns the index after it.
-size_t DecodeEscape(const std::string& s, size_t i, std::string& out)
+char SimpleEscape(char c)
 {
-    char c = s[i];
     switch (c) {
-    case 'n': out += '\n'; return i + 1;
-    case 't': out += '\t'; return i + 1;
-    case 'r': out += '\r'; return i + 1;
-    case 'a': out += '\a'; return i + 1;
-    case 'b': out += '\b'; return i + 1;
-    case 'f': out += '\f'; return i + 1;
-    case 'v': out += '\v'; return i + 1;
-    case 'x': {
-        int value = 0;
-        size_t j = i + 1;
-        for (; j < s.size() && HexValue(s[j]) >= 0; ++j)
-            value = (value * 16 + HexValue(s[j])) & 0xFF;
-        out += char(value);
-        return j;
-    }
-    default:
-        if (c >= '0' && c <= '7') {
-            int value = 0;
-            size_t j = i;
-            for (; j < s.size() && j < i + 3 && s[j] >= '0' && s[j] <= '7'; ++j)
-                value = value * 8 + (s[j] - '0');
-            out += char(value & 0xFF);
-            return j;
-        }
-        out += c;  // \" \\ \' \? and anything else stand for themselves
-        return i + 1;
+    case 'a': return '\a';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'v': return '\v';
+    case '\\': return '\\';
+    case '"': return '"';
+    default: return 0;
     }
 }
 
-// A quoted string starting at s[i] (the opening quote); appends its decoded bytes.
-bool ReadQuoted(Parser& p, const std::string& s, size_t i, std::string& out)
+// The escape after a backslash at text[i]; appends its byte; the index after it, or npos for
+// an escape msgfmt does not know.
+size_t DecodeEscape(const std::string& s, size_t i, std::string& out)
 {
-    if (i >= s.size() || s[i] != '"')
-        return p.Fail("a quoted string was expected");
-    for (++i; i < s.size() && s[i] != '"';) {
-        if (s[i] == '\\' && i + 1 < s.size())
-            i = DecodeEscape(s, i + 1, out);
-        else
-            out += s[i++];
-    }
     if (i >= s.size())
-        return p.Fail("the string has no closing quote");
-    for (++i; i < s.size(); ++i)
-        if (!std::isspace(static_cast<unsigned char>(s[i])))
-            return p.Fail("text after the closing quote");
+        return std::string::npos;
+    if (char simple = SimpleEscape(s[i])) {
+        out += simple;
+        return i + 1;
+    }
+    unsigned value = 0;
+    size_t j = i;
+    if (s[i] >= '0' && s[i] <= '7') {
+        for (; j < s.size() && j < i + 3 && s[j] >= '0' && s[j] <= '7'; ++j)
+            value = value * 8 + unsigned(s[j] - '0');
+    } else if (s[i] == 'x' && i + 1 < s.size() && HexValue(s[i + 1]) >= 0) {
+        for (j = i + 1; j < s.size() && HexValue(s[j]) >= 0; ++j)
+            value = (value * 16 + unsigned(HexValue(s[j]))) & 0xFF;
+    } else {
+        return std::string::npos;
+    }
+    out += char(value & 0xFF);
+    return j;
+}
+
+// The string at lex.pos (its opening quote), decoded and appended to out.
+bool ReadString(Parser& p, std::string& out)
+{
+    Lexer& lex = p.lex;
+    const std::string& s = lex.text;
+    size_t i = lex.pos + 1;
+    while (i < s.size() && s[i] != '"' && s[i] != '\n') {
+        size_t run = s.find_first_of("\"\\\n", i);
+        if (run == std::string::npos)
+            run = s.size();
+        out.append(s, i, run - i);
+        i = run;
+        if (i < s.size() && s[i] == '\\' && (i = DecodeEscape(s, i + 1, out)) == std::string::npos)
+            return p.Fail(lex.line, "invalid escape sequence (a backslash before '" +
+                                        std::string(1, s[run + 1 < s.size() ? run + 1 : run]) + "')");
+    }
+    if (i >= s.size() || s[i] == '\n')
+        return p.Fail(lex.line, "end of line within a string: the closing quote is missing");
+    lex.pos = i + 1;
     return true;
 }
 
-void FinishEntry(Parser& p)
+bool SameState(Parser& p, const Token& t, bool obsolete)
 {
-    if (p.entryStarted)
-        p.result.entries.push_back(std::move(p.entry));
-    p.entry = Entry();
-    if (p.fuzzyPending)
-        p.entry.flags.push_back("fuzzy");
-    p.fuzzyPending = false;
-    p.entryStarted = false;
-    p.entryHasMsgstr = false;
-    p.current = nullptr;
+    return t.obsolete == obsolete || p.Fail(t.line, "inconsistent use of #~ within one entry");
 }
 
-size_t SkipSpace(const std::string& s, size_t i)
+// One or more strings after a keyword, each appended to out.
+bool ReadStrings(Parser& p, const char* keyword, bool obsolete, std::string& out)
 {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
-        ++i;
-    return i;
-}
-
-// Flag comments stand before the entry they belong to, so an entry takes the fuzzy flag
-// that was seen since the previous one began.
-void StartEntry(Parser& p, bool obsolete)
-{
-    FinishEntry(p);
-    p.entryStarted = true;
-    p.entry.obsolete = obsolete;
-}
-
-bool ReadKeywordLine(Parser& p, const std::string& s, bool obsolete)
-{
-    size_t nameEnd = 0;
-    while (nameEnd < s.size() && !std::isspace(static_cast<unsigned char>(s[nameEnd])))
-        ++nameEnd;
-    std::string name = s.substr(0, nameEnd);
-    size_t quote = SkipSpace(s, nameEnd);
-    if (name == "msgctxt") {
-        StartEntry(p, obsolete);
-        p.entry.context.emplace();
-        p.current = &*p.entry.context;
-    } else if (name == "msgid") {
-        bool afterContext = p.entryStarted && !p.entryHasMsgstr && p.entry.context && p.current == &*p.entry.context;
-        if (!afterContext)
-            StartEntry(p, obsolete);
-        p.current = &p.entry.source;
-    } else if (name == "msgid_plural" && p.entryStarted && !p.entryHasMsgstr) {
-        p.entry.sourcePlural.emplace();
-        p.current = &*p.entry.sourcePlural;
-    } else if (name == "msgstr" || (name.rfind("msgstr[", 0) == 0 && name.back() == ']')) {
-        if (!p.entryStarted)
-            return p.Fail("msgstr without msgid");
-        size_t index = name == "msgstr" ? 0 : std::strtoul(name.c_str() + 7, nullptr, 10);
-        if (index != p.entry.translations.size())
-            return p.Fail("plural forms out of order");
-        p.entry.translations.emplace_back();
-        p.current = &p.entry.translations.back();
-        p.entryHasMsgstr = true;
-    } else {
-        return p.Fail("unknown keyword '" + name + "'");
+    if (Peek(p.lex).kind != Kind::String)
+        return p.Fail(p.lex.token.line, std::string("a quoted string must follow ") + keyword);
+    while (Peek(p.lex).kind == Kind::String) {
+        Token t = Take(p.lex);
+        if (!SameState(p, t, obsolete) || !ReadString(p, out))
+            return false;
     }
-    return ReadQuoted(p, s, quote, *p.current);
+    return true;
 }
 
-bool ReadLine(Parser& p, std::string s)
+std::vector<std::string> Split(const std::string& text, const char* separators)
 {
-    if (!s.empty() && s.back() == '\r')
-        s.pop_back();
-    size_t start = SkipSpace(s, 0);
-    s = s.substr(start);
-    bool obsolete = s.rfind("#~", 0) == 0;
-    if (obsolete)
-        s = s.substr(SkipSpace(s, 2));
-    if (s.empty())
-        return true;
-    if (s[0] == '#') {
-        if (s.rfind("#,", 0) == 0 && s.find("fuzzy") != std::string::npos)
-            p.fuzzyPending = true;
-        return true;
+    std::vector<std::string> items;
+    for (size_t at = 0; at < text.size();) {
+        size_t start = text.find_first_not_of(separators, at);
+        if (start == std::string::npos)
+            break;
+        size_t end = text.find_first_of(separators, start);
+        items.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        at = end == std::string::npos ? text.size() : end;
     }
-    if (s[0] == '"') {
-        if (!p.current)
-            return p.Fail("a string continues nothing");
-        return ReadQuoted(p, s, 0, *p.current);
+    return items;
+}
+
+std::string WithoutOneBlank(const std::string& text)
+{
+    return !text.empty() && text[0] == ' ' ? text.substr(1) : text;
+}
+
+void AddComment(Entry& e, const std::string& text)
+{
+    char kind = text.empty() ? ' ' : text[0];
+    if (kind == ',') {
+        for (const std::string& f : Split(text.substr(1), ", \t"))
+            e.flags.push_back(f);
+    } else if (kind == ':') {
+        for (const std::string& r : Split(text.substr(1), " \t"))
+            e.references.push_back(r);
+    } else if (kind == '.') {
+        e.extractedComments.push_back(WithoutOneBlank(text.substr(1)));
+    } else if (kind != '|') {
+        e.translatorComments.push_back(WithoutOneBlank(text));
     }
-    return ReadKeywordLine(p, s, obsolete);
+}
+
+bool Expect(Parser& p, Kind kind, const char* what)
+{
+    const Token& t = Peek(p.lex);
+    if (t.kind == Kind::Bad)
+        return p.Fail(t.line, "keyword '" + t.text + "' unknown");
+    return t.kind == kind || p.Fail(t.line, what);
+}
+
+const char* MissingMsgidReason(Kind kind)
+{
+    switch (kind) {
+    case Kind::String: return "a string that continues nothing";
+    case Kind::Msgstr: case Kind::MsgstrIndexed: return "msgstr without msgid";
+    case Kind::MsgidPlural: return "msgid_plural without msgid";
+    default: return "msgid was expected";
+    }
+}
+
+bool ReadPluralTranslations(Parser& p, Entry& e)
+{
+    if (Peek(p.lex).kind == Kind::Msgstr)
+        return p.Fail(p.lex.token.line, "an entry with msgid_plural needs msgstr[0], msgstr[1], ... not msgstr");
+    if (!Expect(p, Kind::MsgstrIndexed, "missing 'msgstr[0]' section"))
+        return false;
+    while (Peek(p.lex).kind == Kind::MsgstrIndexed) {
+        Token t = Take(p.lex);
+        if (t.index != e.translations.size())
+            return p.Fail(t.line, e.translations.empty() ? "first plural form has nonzero index"
+                                                         : "plural form has wrong index");
+        e.translations.emplace_back();
+        std::string keyword = "msgstr[" + std::to_string(t.index) + "]";
+        if (!SameState(p, t, e.obsolete) || !ReadStrings(p, keyword.c_str(), e.obsolete, e.translations.back()))
+            return false;
+    }
+    return true;
+}
+
+bool ReadTranslations(Parser& p, Entry& e)
+{
+    if (Peek(p.lex).kind == Kind::MsgidPlural) {
+        Token t = Take(p.lex);
+        return SameState(p, t, e.obsolete) && ReadStrings(p, "msgid_plural", e.obsolete, e.sourcePlural.emplace()) &&
+               ReadPluralTranslations(p, e);
+    }
+    if (Peek(p.lex).kind == Kind::MsgstrIndexed)
+        return p.Fail(p.lex.token.line, "msgstr[N] without msgid_plural");
+    if (!Expect(p, Kind::Msgstr, "missing 'msgstr' section"))
+        return false;
+    Token t = Take(p.lex);
+    e.translations.emplace_back();
+    return SameState(p, t, e.obsolete) && ReadStrings(p, "msgstr", e.obsolete, e.translations.back());
+}
+
+// False at the end of the text or on an error; the comments after the last entry belong to none.
+bool ReadEntry(Parser& p, Entry& e)
+{
+    while (Peek(p.lex).kind == Kind::Comment)
+        AddComment(e, Take(p.lex).text);
+    const Token& first = Peek(p.lex);
+    if (first.kind == Kind::End)
+        return false;
+    if (first.kind == Kind::Bad)
+        return p.Fail(first.line, "keyword '" + first.text + "' unknown");
+    e.obsolete = first.obsolete;
+    if (first.kind == Kind::Msgctxt) {
+        Take(p.lex);
+        if (!ReadStrings(p, "msgctxt", e.obsolete, e.context.emplace()) ||
+            !Expect(p, Kind::Msgid, "msgctxt without msgid"))
+            return false;
+    }
+    if (Peek(p.lex).kind != Kind::Msgid)
+        return p.Fail(p.lex.token.line, MissingMsgidReason(p.lex.token.kind));
+    Token t = Take(p.lex);
+    e.line = t.line;
+    return SameState(p, t, e.obsolete) && ReadStrings(p, "msgid", e.obsolete, e.source) && ReadTranslations(p, e);
+}
+
+// A text with CR but no LF has old Macintosh line ends, which msgfmt reads as one long line.
+bool HasOnlyCrLineEnds(const std::string& text)
+{
+    return text.find('\r') != std::string::npos && text.find('\n') == std::string::npos;
 }
 
 } // namespace
 
 ReadResult ReadPo(const std::string& text)
 {
-    Parser p{text};
-    size_t begin = 0;
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        begin = 3;
-    while (begin <= text.size()) {
-        size_t end = text.find('\n', begin);
-        if (end == std::string::npos)
-            end = text.size();
-        ++p.line;
-        if (!ReadLine(p, text.substr(begin, end - begin)))
-            return std::move(p.result);
-        begin = end + 1;
+    Parser p{Lexer{text}, {}};
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        p.Fail(1, "the file begins with a byte-order mark, which msgfmt does not take; save it as UTF-8 without one");
+        return std::move(p.result);
     }
-    FinishEntry(p);
+    if (HasOnlyCrLineEnds(text)) {
+        p.Fail(1, "the lines end with CR alone; save the file with LF or CR LF line ends");
+        return std::move(p.result);
+    }
+    for (;;) {
+        Entry e;
+        if (!ReadEntry(p, e))
+            break;
+        p.result.entries.push_back(std::move(e));
+    }
     return std::move(p.result);
 }
 
-std::string HeaderCharset(const std::vector<Entry>& entries)
+// Header field names are compared without regard to case, as gettext does.
+static bool SameNameAt(const std::string& header, size_t at, const std::string& name)
+{
+    if (header.size() - at <= name.size() || header[at + name.size()] != ':')
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(header[at + i])) != std::tolower(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+std::string HeaderField(const std::vector<Entry>& entries, const std::string& name)
 {
     for (const Entry& e : entries) {
         if (!IsHeader(e) || e.translations.empty())
             continue;
         const std::string& header = e.translations[0];
-        size_t at = header.find("charset=");
-        if (at == std::string::npos)
-            return "";
-        size_t end = header.find_first_of(" \t\r\n;", at + 8);
-        return header.substr(at + 8, end == std::string::npos ? std::string::npos : end - at - 8);
+        for (size_t at = 0; at < header.size();) {
+            size_t end = header.find('\n', at);
+            if (end == std::string::npos)
+                end = header.size();
+            if (SameNameAt(header, at, name)) {
+                size_t value = header.find_first_not_of(" \t", at + name.size() + 1);
+                return value < end ? header.substr(value, header.find_last_not_of(" \t\r", end - 1) + 1 - value) : "";
+            }
+            at = end + 1;
+        }
+        return "";
     }
     return "";
+}
+
+std::string HeaderCharset(const std::vector<Entry>& entries)
+{
+    std::string type = HeaderField(entries, "Content-Type");
+    size_t at = type.find("charset=");
+    if (at == std::string::npos)
+        return "";
+    size_t end = type.find_first_of(" \t;", at + 8);
+    return type.substr(at + 8, end == std::string::npos ? std::string::npos : end - at - 8);
 }
 
 } // namespace vr::po

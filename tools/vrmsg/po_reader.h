@@ -1,4 +1,10 @@
-// Reading translators' PO files: the entries a message file is made of.
+// Reading PO and POT files as GNU gettext's msgfmt reads them.
+//
+// The syntax is free-form: keywords and quoted strings may share a line or be spread over
+// several; a '#' outside a string begins a comment that runs to the end of its line and
+// belongs to the entry after it; "#~" lines hold obsolete entries, read as the live ones are.
+// Inside strings the escapes are the C ones msgfmt knows (\a \b \f \n \r \t \v \\ \" , one to
+// three octal digits, \x and hexadecimal digits); any other is an error, as is a line end.
 #pragma once
 
 #include <string>
@@ -8,16 +14,19 @@
 
 namespace vr::po {
 
-
 struct ReadResult {
     std::vector<Entry> entries;
-    std::string error;  // empty on success; otherwise "line N: what"
+    Diagnostic error{0, false, ""};  // the first syntax error: error.error is true when there is one
 };
 
-// Parses PO text (UTF-8). String escapes are decoded as C does (\n, \t, \", \\, octal, \x).
+// Parses the whole text. A byte-order mark, or line ends of CR alone, are errors: msgfmt
+// misreads such files.
 ReadResult ReadPo(const std::string& text);
 
-// The charset named by the header entry (msgid ""), or "" when it names none.
+// The value of a field of the header entry ("Language", "Content-Type"), "" when absent.
+std::string HeaderField(const std::vector<Entry>& entries, const std::string& name);
+
+// The charset named by the header's Content-Type, or "" when it names none.
 std::string HeaderCharset(const std::vector<Entry>& entries);
 
 } // namespace vr::po

@@ -1,0 +1,30 @@
+// Windows language identifiers and the language tags of PO headers.
+//
+// A PO header's Language field is ll, ll_CC, ll-CC, with an optional @variant (sr@latin,
+// sr_RS@latin, uz_UZ@cyrillic); a bare ll stands for the primary language's default.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vr::msg {
+
+struct Language {
+    uint16_t id;
+    const char* tag;   // the Windows locale name, "de-DE", "sr-Latn-RS"
+    const char* name;  // in English, "German (Germany)"
+};
+
+// The language of a Language header value, or null when the table has none for it.
+const Language* LanguageOfTag(const std::string& gettextTag);
+
+// The language of an identifier, or null when the table does not name it.
+const Language* LanguageOfId(uint16_t id);
+
+// The Language header value for a language: "de_DE", "sr_RS@latin".
+std::string GettextTag(const Language& language);
+
+// The primary language: the low ten bits of an identifier.
+constexpr uint16_t PrimaryLanguage(uint16_t id) { return id & 0x3FF; }
+
+} // namespace vr::msg
