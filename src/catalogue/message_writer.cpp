@@ -109,12 +109,23 @@ std::optional<std::string> WriteMessageFile(const std::vector<MessageRecord>& re
     return out;
 }
 
+// Room for the file taken at once, so that a very long translation is not copied as the text
+// grows: the record lines' fixed part and the translations, with a little for escapes.
+static std::size_t ExpectedSize(const std::vector<Utf8MessageRecord>& records)
+{
+    std::size_t size = 64;
+    for (const Utf8MessageRecord& record : records)
+        size += 32 + record.translation.size() + record.translation.size() / 32;
+    return size;
+}
+
 // No check of the UTF-8 here beyond what the escaping needs: the reader's conversion decides,
 // and the tools check their texts before they write them.
 std::optional<std::string> WriteUtf8MessageFile(const std::vector<Utf8MessageRecord>& records)
 {
     static const CrcTable table = MakeCrcTable();
     std::string out;
+    out.reserve(ExpectedSize(records));
     if (NeedsUtf8Marker(records))
         out += "// UTF-8 text: #define U0 marks the encoding\r\n";
     for (const Utf8MessageRecord& record : records) {

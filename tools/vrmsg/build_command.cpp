@@ -154,13 +154,15 @@ bool AddSourceLanguage(Build& build, const Language& language)
     return true;
 }
 
-std::optional<std::string> FileBytes(const Build& build, bool utf16)
+// The records are moved, not copied: a very long translation is then held once as a record
+// and once in the file's bytes.
+std::optional<std::string> FileBytes(Build& build, bool utf16)
 {
     std::vector<Utf8MessageRecord> records;
     std::vector<MessageRecord> wide;
-    for (const po::SourcedRecord& r : build.records) {
+    for (po::SourcedRecord& r : build.records) {
         if (!utf16) {
-            records.push_back(r.record);
+            records.push_back(std::move(r.record));
             continue;
         }
         wide.push_back({r.record.language, r.record.source, {}});

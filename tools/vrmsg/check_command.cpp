@@ -1,11 +1,70 @@
-// vrmsg check.
+// vrmsg check: what the library makes of a message file.
+#include <cstdio>
+
+#include "catalogue/message_writer.h"
 #include "cli.h"
+#include "message_file_view.h"
 
 namespace vr::msg {
 
-int RunCheck(const Arguments&)
+namespace {
+
+const char Help[] =
+    "Usage: vrmsg check [OPTION]... FILE.vr\n"
+    "Read a message file as the library reads it and say what the library makes of it: its\n"
+    "encoding, whether it is enciphered and deciphering gave records, its languages with\n"
+    "their texts, the lines it passes over and why, and records that meet in one key.\n\n"
+    "      --pass-phrase-file=FILE  the pass phrase of an enciphered file, on FILE's first line\n"
+    "  -h, --help                   show this help\n\n"
+    "Exit status: 0 when the library would load at least one language, 1 when it would load\n"
+    "none, 2 on bad usage.\n";
+
+void PrintSummary(const std::string& path, const FileView& view, bool havePassPhrase)
 {
-    return UsageError("check", "not yet available");
+    const LoadReport& r = view.report;
+    std::printf("%s: %zu bytes, %s, %s text, %d records, %d languages\n", path.c_str(), r.bytesRead,
+                r.enciphered ? "enciphered" : "plain", r.utf16 ? "UTF-16LE" : "UTF-8", r.records, r.languages);
+    if (r.enciphered && r.records == 0)
+        std::printf("%s: deciphering gave no records: %s\n", path.c_str(),
+                    havePassPhrase ? "the pass phrase is not the file's" : "give its pass phrase with --pass-phrase-file");
+    for (const auto& [language, texts] : view.texts)
+        std::printf("  %s: %zu texts\n", LanguageLabel(language).c_str(), texts.size());
+}
+
+void PrintLines(const std::string& path, const FileView& view)
+{
+    for (const PassedLine& p : view.passedOver)
+        std::printf("%s:%zu: passed over: %s\n", path.c_str(), p.line, p.why.c_str());
+    for (const KeyMeeting& m : view.meetings)
+        std::printf("%s:%zu: the record of %04X with key %011llX meets the one on line %zu; the library keeps "
+                    "this one's text\n", path.c_str(), m.laterLine, m.language, (unsigned long long)m.key, m.firstLine);
+}
+
+} // namespace
+
+int RunCheck(const Arguments& args)
+{
+    ParsedArguments parsed;
+    std::string why;
+    if (!ParseArguments(args, {{"--pass-phrase-file", true}}, parsed, why))
+        return UsageError("check", why);
+    if (parsed.help)
+        return std::fputs(Help, stdout), 0;
+    if (parsed.operands.size() != 1)
+        return UsageError("check", "one message file is needed");
+    std::u16string passPhrase;
+    bool havePassPhrase = parsed.options.count("--pass-phrase-file") > 0;
+    if (havePassPhrase && !ReadPassPhrase(parsed.options["--pass-phrase-file"], passPhrase))
+        return Diagnose(parsed.options["--pass-phrase-file"], 0, "error", "cannot read a pass phrase"), 1;
+    const std::string& path = parsed.operands[0];
+    FileView view;
+    if (!ViewMessageFile(path, passPhrase, view, why))
+        return Diagnose(path, 0, "error", why), 1;
+    PrintSummary(path, view, havePassPhrase);
+    PrintLines(path, view);
+    if (view.texts.empty())
+        return std::printf("%s: the library would load no language from this file\n", path.c_str()), 1;
+    return 0;
 }
 
 } // namespace vr::msg

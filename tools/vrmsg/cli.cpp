@@ -1,8 +1,6 @@
 #include "cli.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -64,15 +62,21 @@ void Diagnose(const std::string& file, int line, const char* kind, const std::st
         std::fprintf(stderr, "%s: %s: %s\n", file.c_str(), kind, what.c_str());
 }
 
+// Read in one piece into a string of the file's size: a stream that grows as it reads would
+// hold the text about twice over at its peak.
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in)
         return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    bytes = s.str();
-    return !in.bad();
+    long size = std::fseek(in, 0, SEEK_END) == 0 ? std::ftell(in) : -1;
+    bool read = size >= 0 && std::fseek(in, 0, SEEK_SET) == 0;
+    if (read) {
+        bytes.assign(size_t(size), '\0');
+        read = std::fread(&bytes[0], 1, bytes.size(), in) == bytes.size();
+    }
+    std::fclose(in);
+    return read;
 }
 
 // The C library's rename does not replace an existing file on Windows; MoveFileEx does.

@@ -234,11 +234,32 @@ bool SameState(Parser& p, const Token& t, bool obsolete)
     return t.obsolete == obsolete || p.Fail(t.line, "inconsistent use of #~ within one entry");
 }
 
-// One or more strings after a keyword, each appended to out.
+// The bytes between the quotes of the run of strings at pos: at least what they decode to.
+size_t QuotedLength(const std::string& s, size_t pos)
+{
+    size_t total = 0;
+    for (;;) {
+        while (pos < s.size() && (IsBlank(s[pos]) || s[pos] == '\n'))
+            ++pos;
+        if (pos >= s.size() || s[pos] != '"')
+            return total;
+        size_t i = pos + 1;
+        while (i < s.size() && s[i] != '"' && s[i] != '\n')
+            i += s[i] == '\\' ? 2 : 1;
+        if (i >= s.size() || s[i] == '\n')
+            return total;
+        total += i - pos - 1;
+        pos = i + 1;
+    }
+}
+
+// One or more strings after a keyword, each appended to out. The room for all of them is
+// taken at once, so that a very long text is never copied as it grows.
 bool ReadStrings(Parser& p, const char* keyword, bool obsolete, std::string& out)
 {
     if (Peek(p.lex).kind != Kind::String)
         return p.Fail(p.lex.token.line, std::string("a quoted string must follow ") + keyword);
+    out.reserve(out.size() + QuotedLength(p.lex.text, p.lex.pos));
     while (Peek(p.lex).kind == Kind::String) {
         Token t = Take(p.lex);
         if (!SameState(p, t, obsolete) || !ReadString(p, out))

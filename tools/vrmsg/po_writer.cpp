@@ -75,6 +75,13 @@ std::string QuotedLines(const std::string& keyword, const std::string& text, con
     return out;
 }
 
+std::string QuotedText(const std::string& text)
+{
+    std::string out = "\"";
+    AppendEscaped(out, text);
+    return out + "\"";
+}
+
 static std::string CommentLines(const Entry& e)
 {
     std::string out;

@@ -22,6 +22,9 @@ Entry MakeHeader(const HeaderFields& fields);
 // One quoted PO string: "text", escaped, or "" followed by one line per "\n" ended piece.
 std::string QuotedLines(const std::string& keyword, const std::string& text, const char* prefix);
 
+// A text as one quoted, escaped line: "a\tb\n", for listings and messages.
+std::string QuotedText(const std::string& text);
+
 // A whole file: entries in order, a blank line between them, "\n" line ends.
 std::string WritePo(const std::vector<Entry>& entries);
 

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# vrmsg's commands through their command line, as a user runs them: build (checks, languages,
+# exit status, no half-written file), check, dump (and the round trip through PO files), stats.
+# Each check prints what it got when it fails.
+#   vrmsg_commands.sh DATA_DIR WORK_DIR VRMSG...   (VRMSG may be "wine vrmsg.exe")
+set -uo pipefail
+data=$1 work=$2
+shift 2
+vrmsg=("$@")
+rm -rf "$work" && mkdir -p "$work"
+cd "$work"
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run STATUS PATTERN ARGS...: vrmsg ARGS exits with STATUS and prints PATTERN (grep -E) on stdout or stderr.
+run() {
+    local want=$1 pattern=$2
+    shift 2
+    "${vrmsg[@]}" "$@" >out.txt 2>&1 </dev/null
+    local got=$?
+    tr -d '\r' <out.txt >output.txt
+    [[ $got == "$want" ]] || { fail "vrmsg $* exited $got, expected $want"; cat output.txt; return; }
+    [[ -z $pattern ]] || grep -Eq -- "$pattern" output.txt || { fail "vrmsg $*: no '$pattern' in:"; cat output.txt; }
+}
+
+cp "$data"/de.po "$data"/fr.po .
+printf 'OpenQuill\n' >phrase.txt
+printf 'Wrong\n' >wrong.txt
+
+# Help and usage.
+run 0 "Usage: vrmsg COMMAND" --help
+for command in build check dump stats; do run 0 "Usage: vrmsg $command" "$command" --help; done
+run 2 "is not a command" frobnicate
+run 2 "unknown option '--frob'" build --frob -o x.vr de.po
+run 2 "needs --pass-phrase-file" build -o x.vr --utf16 de.po
+run 2 "'de' is not a Windows language identifier" build -o x.vr de=de.po
+run 2 "'00DE' names no language" build -o x.vr 00DE=de.po
+run 2 "'0' is not a Windows language identifier" build -o x.vr --source-language 0 de.po
+
+# Languages from the header, or given; a disagreement is a warning, two files of one language an error.
+run 0 "7 records of 3 languages" build -o app.vr --source-language 0409 de.po fr.po
+run 0 "header's Language 'de' is German \(Germany\), but the command line gives French" build -o x.vr 040C=de.po
+run 0 "" build -o x.vr 0C07=de.po
+run 1 "a second file of German \(Germany\)" build -o x.vr de.po 0407=fr.po
+printf 'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\nmsgid "a"\nmsgstr "b"\n' >nolang.po
+run 1 "nolang.po: error: the header names no Language; give one as 0407=nolang.po" build -o x.vr nolang.po
+run 0 "" build -o x.vr 0407=nolang.po
+run 0 "4 translated messages, 1 fuzzy translation, 1 untranslated message\." build -o x.vr --statistics de.po
+
+# A failed build names file and line and leaves the output as it was.
+printf 'keep me' >kept.vr
+cp de.po broken.po
+printf '\nmsgid "Save"\nmsgstr "Sichern\\q"\n' >>broken.po
+run 1 "broken.po:[0-9]+: error: invalid escape sequence" build -o kept.vr broken.po
+[[ $(cat kept.vr) == "keep me" ]] || fail "a failed build changed its output"
+ls kept.vr.* >/dev/null 2>&1 && fail "a failed build left a temporary file"
+printf '\n#, c-format\nmsgid "%%d saved"\nmsgstr "%%s gesichert"\n' >>de.po.bad
+cat de.po de.po.bad >format.po
+run 1 "format.po:[0-9]+: error: format specifications in 'msgid' and 'msgstr' for argument 1 are not the same" build -o kept.vr format.po
+[[ $(cat kept.vr) == "keep me" ]] || fail "a failed build changed its output"
+
+# check: what the library makes of a file.
+run 0 "plain, UTF-8 text, 7 records, 3 languages" check app.vr
+run 0 "0409 English \(United States\): 1 texts" check app.vr
+run 0 "" build -o secret.vr --pass-phrase-file phrase.txt --utf16 de.po
+run 1 "give its pass phrase with --pass-phrase-file" check secret.vr
+run 1 "the pass phrase is not the file's" check --pass-phrase-file wrong.txt secret.vr
+run 0 "enciphered, UTF-16LE text, 5 records, 1 languages" check --pass-phrase-file phrase.txt secret.vr
+printf '#define U0407_005854A6B8B "&Datei" \r\n#define U0407_005854A6B8B "&Akte"\r\n#define X0407_005854A6B8B "x"\r\n' >odd.vr
+run 0 "odd.vr:1: passed over: the line does not end with the closing quote" check odd.vr
+run 0 "odd.vr:3: passed over: the letter after" check odd.vr
+printf '#define U0407_005854A6B8B "&Datei"\r\n#define U0407_005854A6B8B "&Akte"\r\n' >meet.vr
+run 0 "meet.vr:2: the record of 0407 with key 005854A6B8B meets the one on line 1" check meet.vr
+printf 'nothing here\n' >empty.vr
+run 1 "would load no language" check empty.vr
+
+# dump: listing, and PO files that build the same records again.
+msgfilter --keep-header -i de.po -o app.pot sed -e d 2>/dev/null || fail "msgfilter could not make the template"
+run 0 '005854A6B8B "&File" -> "&Datei"' dump --source app.pot app.vr
+"${vrmsg[@]}" dump --source app.pot app.vr 2>&1 | tr -d '\r' >first.txt
+mkdir -p po
+run 0 "de_DE.po: 5 texts of 0407" dump --source app.pot --po po app.vr
+for po in po/*.po; do msgfmt --check -o /dev/null "$po" 2>/dev/null || fail "$po fails msgfmt --check"; done
+run 0 "" build -o again.vr po/de_DE.po po/en_US.po po/fr_FR.po
+"${vrmsg[@]}" dump --source app.pot again.vr 2>&1 | tr -d '\r' >second.txt
+cmp -s first.txt second.txt || { fail "build, dump --po, build gave other records"; diff first.txt second.txt; }
+run 2 "--po needs --source" dump --po po app.vr
+
+# stats: per language, with the texts that are missing.
+run 0 "0407 German \(Germany\): 5 of 7 texts translated \(71%\)" stats --source app.pot app.vr
+run 0 '^    "Untranslated"' stats --source app.pot --missing app.vr
+
+echo "$failures failures"
+(( failures == 0 ))

@@ -1,0 +1,22 @@
+# vrmsg's tests that the Windows build of the tool passes under Wine as the native one passes
+# them natively (tests/tools/CMakeLists.txt), and the chain through the library to a host.
+if(WIN32)
+  set(VR_TOOLS_TESTS ${PROJECT_SOURCE_DIR}/tests/tools)
+  add_executable(po_tests_win32 ${VR_TOOLS_TESTS}/po_test.cpp)
+  target_link_libraries(po_tests_win32 PRIVATE vr_po vr_test_main)
+  add_test(NAME po_tests_win32 COMMAND po_tests_win32)
+  add_test(NAME vrmsg_commands_win32
+           COMMAND bash ${VR_TOOLS_TESTS}/scripts/vrmsg_commands.sh ${VR_TOOLS_TESTS}/data
+                   ${CMAKE_CURRENT_BINARY_DIR}/vrmsg_commands ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vrmsg>)
+  add_test(NAME vrmsg_build_end_to_end_win32
+           COMMAND ${CMAKE_COMMAND} "-DVRMSG=${CMAKE_CROSSCOMPILING_EMULATOR};$<TARGET_FILE:vrmsg>"
+                   -DDATA=${VR_TOOLS_TESTS}/data -DOUT=${CMAKE_CURRENT_BINARY_DIR}/vrmsg_e2e
+                   -P ${VR_TOOLS_TESTS}/scripts/build_end_to_end.cmake)
+  add_executable(chain_host ${VR_TOOLS_TESTS}/chain_host.cpp)
+  target_link_libraries(chain_host PRIVATE vrRTLu_host)
+  add_test(NAME vrmsg_chain_end_to_end
+           COMMAND bash ${VR_TOOLS_TESTS}/scripts/chain_end_to_end.sh ${VR_TOOLS_TESTS}/data
+                   ${CMAKE_CURRENT_BINARY_DIR}/vrmsg_chain ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vrmsg>
+                   $<TARGET_FILE:chain_host>
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endif()
