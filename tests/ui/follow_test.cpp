@@ -14,6 +14,7 @@
 #include "vrRTLu.h"
 
 using namespace uitest;
+using namespace std::string_literals;
 
 namespace {
 
@@ -147,6 +148,14 @@ struct Expectation {
     std::wstring got, german, french;
 };
 
+void CheckTexts(const std::vector<Expectation>& texts, std::wstring Expectation::*language)
+{
+    for (size_t row = 0; row < texts.size(); ++row) {
+        CAPTURE(row);
+        CHECK(texts[row].got == texts[row].*language);
+    }
+}
+
 } // namespace
 
 TEST_CASE("open windows, menu bars and drop-downs follow every switch; A, B and A again shows the first A")
@@ -185,18 +194,10 @@ TEST_CASE("open windows, menu bars and drop-downs follow every switch; A, B and 
             {MenuText(context, 1), L"Nur auf Deutsch", L"Only in German"},
         };
     };
-    int row = 0;
-    for (const Expectation& text : texts()) {
-        CAPTURE(row++);
-        CHECK(text.got == text.german);
-    }
+    CheckTexts(texts(), &Expectation::german);
 
     REQUIRE(VrSetCurrentLang(French, 1) == 1);
-    row = 0;
-    for (const Expectation& text : texts()) {
-        CAPTURE(row++);
-        CHECK(text.got == text.french);
-    }
+    CheckTexts(texts(), &Expectation::french);
     // Only the texts changed: states, identifiers and submenus are as the host made them.
     CHECK((GetMenuState(main.file, 21, MF_BYCOMMAND) & MF_CHECKED) != 0);
     CHECK((GetMenuState(main.file, 22, MF_BYCOMMAND) & MF_GRAYED) != 0);
@@ -238,18 +239,18 @@ TEST_CASE("a window or item whose text the host changed after translation keeps 
     ModifyMenuW(menu, 1, MF_BYPOSITION | MF_STRING, 2, L"Host item");
 
     REQUIRE(VrSetCurrentLang(French, 1) == 1);
-    CHECK(TextOf(dialog) == L"Param\u00e8tres");
-    CHECK(ItemText(dialog, 11) == L"Set by the host");
-    CHECK(ItemText(dialog, 12) == L"Gastgebertext");
-    CHECK(ItemText(dialog, 13) == L"Typed");
-    CHECK(MenuText(menu, 0) == L"Titre");
-    CHECK(MenuText(menu, 1) == L"Host item");
+    CHECK(TextOf(dialog) == L"Param\u00e8tres"s);
+    CHECK(ItemText(dialog, 11) == L"Set by the host"s);
+    CHECK(ItemText(dialog, 12) == L"Gastgebertext"s);
+    CHECK(ItemText(dialog, 13) == L"Typed"s);
+    CHECK(MenuText(menu, 0) == L"Titre"s);
+    CHECK(MenuText(menu, 1) == L"Host item"s);
 
     // Translated again by the host's call, a window is followed again from the text it then has.
     VrSetupDlg(dialog);
     REQUIRE(VrSetCurrentLang(German, 1) == 1);
-    CHECK(ItemText(dialog, 11) == L"Set by the host");
-    CHECK(ItemText(dialog, 12) == L"Gastgebertext");
+    CHECK(ItemText(dialog, 11) == L"Set by the host"s);
+    CHECK(ItemText(dialog, 12) == L"Gastgebertext"s);
     DestroyWindow(dialog);
     DestroyMenu(menu);
 }
@@ -315,10 +316,10 @@ TEST_CASE("a second thread's window follows when the thread handles its messages
     HWND own = CreatePlainWindow(L"Title");
     VrSetupDlg(own);
     SecondThread second;
-    CHECK(second.Text() == L"Zweiter Faden");
+    CHECK(second.Text() == L"Zweiter Faden"s);
 
     REQUIRE(VrSetCurrentLang(French, 1) == 1);
-    CHECK(TextOf(own) == L"Titre");
+    CHECK(TextOf(own) == L"Titre"s);
     CHECK(second.Shows(L"Second fil"));
 
     ResetEvent(second.resume);
@@ -327,8 +328,8 @@ TEST_CASE("a second thread's window follows when the thread handles its messages
     REQUIRE(VrSetCurrentLang(German, 1) == 1);
     DWORD took = GetTickCount() - before;
     CHECK(took < 1000);
-    CHECK(TextOf(own) == L"Titel");
-    CHECK(second.Text() == L"Second fil");
+    CHECK(TextOf(own) == L"Titel"s);
+    CHECK(second.Text() == L"Second fil"s);
     REQUIRE(VrSetCurrentLang(French, 1) == 1);
     REQUIRE(VrSetCurrentLang(German, 1) == 1);
     SetEvent(second.resume);
@@ -406,15 +407,15 @@ TEST_CASE("child: with MarkProcessedTexts a switch marks each text once" * docte
     HWND dialog = CreateDialogFrom(DialogTemplate(L"Settings", Controls));
     REQUIRE(dialog);
     VrSetupDlg(dialog);
-    CHECK(TextOf(dialog) == L"Einstellungen$$");
+    CHECK(TextOf(dialog) == L"Einstellungen$$"s);
     REQUIRE(VrSetCurrentLang(French, 1) == 1);
-    CHECK(TextOf(dialog) == L"Param\u00e8tres$$");
-    CHECK(ItemText(dialog, 12) == L"Only in German$$");
-    CHECK(ItemText(dialog, 13) == L"Title");
-    CHECK(ItemText(dialog, 15) == L"Nothing to translate$$");
+    CHECK(TextOf(dialog) == L"Param\u00e8tres$$"s);
+    CHECK(ItemText(dialog, 12) == L"Only in German$$"s);
+    CHECK(ItemText(dialog, 13) == L"Title"s);
+    CHECK(ItemText(dialog, 15) == L"Nothing to translate$$"s);
     REQUIRE(VrSetCurrentLang(German, 1) == 1);
-    CHECK(TextOf(dialog) == L"Einstellungen$$");
-    CHECK(ItemText(dialog, 12) == L"Nur auf Deutsch$$");
+    CHECK(TextOf(dialog) == L"Einstellungen$$"s);
+    CHECK(ItemText(dialog, 12) == L"Nur auf Deutsch$$"s);
     DestroyWindow(dialog);
 }
 
@@ -426,9 +427,9 @@ TEST_CASE("child: without the option a switch leaves open windows and menus as t
     HMENU menu = Popup({{1, L"Title"}});
     VrSetupMenuForce(menu);
     REQUIRE(VrSetCurrentLang(French, 1) == 1);
-    CHECK(TextOf(dialog) == L"Einstellungen");
-    CHECK(ItemText(dialog, 11) == L"Titel");
-    CHECK(MenuText(menu, 0) == L"Titel");
+    CHECK(TextOf(dialog) == L"Einstellungen"s);
+    CHECK(ItemText(dialog, 11) == L"Titel"s);
+    CHECK(MenuText(menu, 0) == L"Titel"s);
     DestroyWindow(dialog);
     DestroyMenu(menu);
 }
