@@ -53,16 +53,22 @@ UINT FollowMessage()
     return message;
 }
 
+// Entries of windows or menus that are gone, once the map has doubled since the last sweep.
+template <class Map, class IsAlive> void Sweep(Map& map, size_t& sweepAt, IsAlive isAlive)
+{
+    if (map.size() < sweepAt)
+        return;
+    for (auto entry = map.begin(); entry != map.end();)
+        entry = isAlive(entry->first) ? std::next(entry) : map.erase(entry);
+    sweepAt = std::max(SweepFloor, 2 * map.size());
+}
+
 // Windows.
 
 void SweepWindows()
 {
-    auto& windows = state.followed.windows;
-    if (windows.size() < state.followed.windowSweepAt)
-        return;
-    for (auto entry = windows.begin(); entry != windows.end();)
-        entry = IsWindow(reinterpret_cast<HWND>(entry->first)) ? std::next(entry) : windows.erase(entry);
-    state.followed.windowSweepAt = std::max(SweepFloor, 2 * windows.size());
+    Sweep(state.followed.windows, state.followed.windowSweepAt,
+          [](uintptr_t key) { return IsWindow(reinterpret_cast<HWND>(key)); });
 }
 
 // Without memory the window is translated all the same, only not followed.
@@ -155,12 +161,8 @@ void RetranslateWindow(HWND window)
 
 void SweepMenus()
 {
-    auto& menus = state.followed.menus;
-    if (menus.size() < state.followed.menuSweepAt)
-        return;
-    for (auto entry = menus.begin(); entry != menus.end();)
-        entry = IsMenu(reinterpret_cast<HMENU>(entry->first)) ? std::next(entry) : menus.erase(entry);
-    state.followed.menuSweepAt = std::max(SweepFloor, 2 * menus.size());
+    Sweep(state.followed.menus, state.followed.menuSweepAt,
+          [](uintptr_t key) { return IsMenu(reinterpret_cast<HMENU>(key)); });
 }
 
 bool IsRememberedMenu(HMENU menu)

@@ -81,19 +81,6 @@ const std::vector<ControlTemplate> Controls = {
     {PanelClass, 0, L"", 17, 0},
 };
 
-HMENU Popup(std::initializer_list<std::pair<UINT_PTR, const wchar_t*>> items)
-{
-    HMENU menu = CreatePopupMenu();
-    for (const auto& item : items)
-        AppendMenuW(menu, item.second ? MF_STRING : MF_SEPARATOR, item.first, item.second);
-    return menu;
-}
-
-void AppendPopup(HMENU menu, HMENU popup, const wchar_t* text)
-{
-    AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), text);
-}
-
 // &File > &Recent > &Deep > Title: a submenu two levels below the drop-down.
 struct MainWindow {
     HWND window;
