@@ -26,7 +26,9 @@ enum InitOptions {
     NoHook = 0x0005,               /* both bits: install no translation hook */
     NoStringRedirect = 0x0002,     /* leave the host's string-resource loading alone */
     IgnoreStoredLanguage = 0x0100, /* do not start with the language stored for the message file */
-    MarkProcessedTexts = 0x0800    /* append "$$" to every window text the library sets */
+    MarkProcessedTexts = 0x0800,   /* append "$$" to every window text the library sets */
+    FollowLanguageSwitch = 0x1000  /* after a language switch, show every window text and menu
+                                      item the library translated in the new language */
 };
 
 /* Position of a message enumeration: -1 before the first message, 0 when none follows. */

@@ -1,11 +1,14 @@
 // Field Notes: a small host of the run-time library. Its resources are written in English; its
 // message file, embedded as VERBARIUM resource 1, holds German, French and Spanish. The Language
-// menu lists the file's languages and switches among them while the program runs.
+// menu lists the file's languages and switches among them while the program runs; with
+// FollowLanguageSwitch the open windows and menus follow each switch by themselves, and the
+// program sets again only the texts it sets itself: the status line and the font sizes.
 //
 //   vrsample.exe                                   interactive
-//   vrsample.exe --screenshot-each-language DIR    for every language: switch, open the
-//       Preferences dialog, write DIR\ready-N.txt (the language's abbreviation) and wait for
-//       DIR\shot-N.txt, which the script that takes the screenshot writes.
+//   vrsample.exe --screenshot-each-language DIR    for every language: switch with the Preferences
+//       dialog open, open the Language menu of the menu bar, write DIR\ready-N.txt (the
+//       language's abbreviation) and wait for DIR\shot-N.txt, which the script that takes the
+//       screenshot writes.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -18,6 +21,7 @@ namespace {
 
 HINSTANCE instance;
 HWND mainWindow;
+HWND panel;        // the main window's content, a child dialog from the resources
 HWND preferences;  // the modeless Preferences dialog of the screenshot run, or null
 
 struct ScreenshotRun {
@@ -27,8 +31,7 @@ struct ScreenshotRun {
 ScreenshotRun screenshots;
 
 const UINT_PTR PollTimer = 1;
-const int LabelIds[] = {IDC_WELCOME, IDC_HINT, IDC_NOTES, IDC_STATUS, IDC_COPYRIGHT, IDC_VERSION};
-const UINT LabelStrings[] = {IDS_WELCOME, IDS_HINT, IDS_NOTES, IDS_STATUS, IDS_COPYRIGHT, IDS_VERSION};
+const wchar_t* const FontSizes[] = {L"Small", L"Medium", L"Large"};
 
 // Every string resource goes through this one call of LoadStringW, made through the import slot;
 // VrInit is given its address and redirects that slot, so the strings arrive translated.
@@ -44,8 +47,8 @@ std::wstring LoadText(UINT id)
     return std::wstring(buffer, length > 0 ? length : 0);
 }
 
-// The Language menu: one item per listed language, by its English name, the current one checked.
-// The names are looked up like every other item text when the menu is translated.
+// The Language menu: one item per listed language, by its English name. The names are looked
+// up like every other item text when the menu is translated, and follow every switch.
 void FillLanguageMenu(HMENU languages)
 {
     int count = VrGetLangCount();
@@ -54,44 +57,44 @@ void FillLanguageMenu(HMENU languages)
     DeleteMenu(languages, ID_LANGUAGE_PLACEHOLDER, MF_BYCOMMAND);
     for (int i = 0; i < count; ++i) {
         wchar_t buffer[200] = {};
-        const wchar_t* name = VrGetLangName(i, buffer);
-        UINT checked = VrGetLang(i) == VrGetCurrentLang() ? MF_CHECKED : MF_UNCHECKED;
-        AppendMenuW(languages, MF_STRING | checked, ID_LANGUAGE_FIRST + i, name);
+        AppendMenuW(languages, MF_STRING, ID_LANGUAGE_FIRST + i, VrGetLangName(i, buffer));
     }
 }
 
-// Menus already translated hold texts of the former language, so after a switch the menu bar
-// is loaded anew from the resources and translated as a whole.
-void RebuildMenu()
+// The check mark is the program's own state, not a text: it moves to the current language.
+void CheckCurrentLanguage()
 {
-    HMENU old = GetMenu(mainWindow);
-    HMENU menu = LoadMenuW(instance, MAKEINTRESOURCEW(IDR_MAIN_MENU));
-    FillLanguageMenu(GetSubMenu(menu, 1));
-    VrSetupMenuForce(menu);
-    SetMenu(mainWindow, menu);
-    DrawMenuBar(mainWindow);
-    if (old)
-        DestroyMenu(old);
+    int count = VrGetLangCount();
+    for (int i = 0; i < count; ++i)
+        if (VrGetLang(i) == VrGetCurrentLang())
+            CheckMenuRadioItem(GetSubMenu(GetMenu(mainWindow), 1), ID_LANGUAGE_FIRST, ID_LANGUAGE_FIRST + count - 1,
+                               ID_LANGUAGE_FIRST + i, MF_BYCOMMAND);
 }
 
-void ReloadTexts()
+// The combo box's entries are texts the program sets itself, translated through VrGetStr.
+void FillFontSizes(HWND dialog)
 {
-    SetWindowTextW(mainWindow, LoadText(IDS_TITLE).c_str());
-    for (int i = 0; i < 6; ++i)
-        SetDlgItemTextW(mainWindow, LabelIds[i], LoadText(LabelStrings[i]).c_str());
-    RebuildMenu();
+    HWND sizes = GetDlgItem(dialog, IDC_FONT_SIZE);
+    LRESULT selected = SendMessageW(sizes, CB_GETCURSEL, 0, 0);
+    SendMessageW(sizes, CB_RESETCONTENT, 0, 0);
+    for (const wchar_t* size : FontSizes)
+        SendMessageW(sizes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(VrGetStr(size)));
+    SendMessageW(sizes, CB_SETCURSEL, selected == CB_ERR ? 1 : selected, 0);
 }
 
-void CreateLabels(HWND window)
+// After a switch the library has shown every window and menu text it translated in the new
+// language; what is left are the texts the program set itself.
+void AfterLanguageSwitch()
 {
-    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    const int tops[] = {16, 48, 80, 300, 330, 354};
-    for (int i = 0; i < 6; ++i) {
-        HWND label = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 16, tops[i], 600,
-                                     i == 1 || i == 2 ? 28 : 20, window,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(LabelIds[i])), instance, nullptr);
-        SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    }
+    CheckCurrentLanguage();
+    SetDlgItemTextW(panel, IDC_STATUS, LoadText(IDS_STATUS).c_str());
+    if (preferences)
+        FillFontSizes(preferences);
+}
+
+INT_PTR CALLBACK PanelProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
 }
 
 // Texts the dialog procedure sets itself come after the hook has translated the dialog: the
@@ -99,10 +102,7 @@ void CreateLabels(HWND window)
 INT_PTR CALLBACK PreferencesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {
-        HWND sizes = GetDlgItem(dialog, IDC_FONT_SIZE);
-        for (const wchar_t* size : {L"Small", L"Medium", L"Large"})
-            SendMessageW(sizes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(VrGetStr(size)));
-        SendMessageW(sizes, CB_SETCURSEL, 1, 0);
+        FillFontSizes(dialog);
         CheckDlgButton(dialog, IDC_SHOW_TOOLBAR, BST_CHECKED);
         CheckDlgButton(dialog, IDC_SHOW_STATUS, BST_CHECKED);
         return TRUE;
@@ -156,24 +156,34 @@ void WriteReadyFile(int language)
     CloseHandle(file);
 }
 
-// One step of the screenshot run: switch to the language, show the dialog, announce it.
+// The drop-down opens as if the user pressed Alt and the mnemonic of the bar's item, which
+// differs from language to language.
+void OpenLanguageMenu()
+{
+    wchar_t text[200] = {};
+    GetMenuStringW(GetMenu(mainWindow), 1, text, 200, MF_BYPOSITION);
+    const wchar_t* ampersand = wcschr(text, L'&');
+    if (ampersand && ampersand[1])
+        PostMessageW(mainWindow, WM_SYSCOMMAND, SC_KEYMENU, ampersand[1]);
+}
+
+// One step of the screenshot run: switch to the language with the dialog and the menu bar open
+// as they are, open the Language menu, announce it.
 void ShowLanguageForScreenshot(int language)
 {
-    if (preferences)
-        DestroyWindow(preferences);
     VrOnLangSelCmdRange(language);
-    ReloadTexts();
-    OpenPreferencesBesideMain();
-    UpdateWindow(mainWindow);
-    UpdateWindow(preferences);
+    AfterLanguageSwitch();
+    OpenLanguageMenu();
     WriteReadyFile(language);
 }
 
-// Polled by a timer: once the screenshot of the current language is taken, go on.
+// Polled by a timer, which the menu's own message loop goes on dispatching: once the screenshot
+// of the current language is taken, the menu closes and the next language comes.
 void AdvanceScreenshots()
 {
     if (GetFileAttributesW(ShotFile(L"shot", screenshots.language).c_str()) == INVALID_FILE_ATTRIBUTES)
         return;
+    EndMenu();
     if (++screenshots.language >= VrGetLangCount()) {
         PostMessageW(mainWindow, WM_CLOSE, 0, 0);
         return;
@@ -185,9 +195,9 @@ void OnCommand(HWND window, int command)
 {
     if (command >= ID_LANGUAGE_FIRST && command < ID_LANGUAGE_FIRST + VrGetLangCount()) {
         VrOnLangSelCmdRange(command - ID_LANGUAGE_FIRST);
-        ReloadTexts();
+        AfterLanguageSwitch();
     } else if (command == ID_FILE_NEW) {
-        SetDlgItemTextW(window, IDC_STATUS, VrGetStr(L"New note created."));
+        SetDlgItemTextW(panel, IDC_STATUS, VrGetStr(L"New note created."));
     } else if (command == ID_FILE_PREFERENCES) {
         DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_PREFERENCES), window, PreferencesProc, 0);
     } else if (command == ID_HELP_ABOUT) {
@@ -200,8 +210,11 @@ void OnCommand(HWND window, int command)
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_CREATE:
-        CreateLabels(window);
+    case WM_CREATE:  // the hook translates the panel as it opens
+        panel = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_MAIN_PANEL), window, PanelProc, 0);
+        return 0;
+    case WM_SIZE:
+        MoveWindow(panel, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         return 0;
     case WM_COMMAND:
         OnCommand(window, LOWORD(wParam));
@@ -225,8 +238,12 @@ HWND CreateMainWindow(int show)
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = L"VerbariumFieldNotes";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 20, 20, 660, 440,
-                                  nullptr, nullptr, instance, nullptr);
+    HMENU menu = LoadMenuW(instance, MAKEINTRESOURCEW(IDR_MAIN_MENU));
+    FillLanguageMenu(GetSubMenu(menu, 1));
+    // The title in the source language; VrSetupDlg translates it with the menu bar, and both follow.
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Field Notes", WS_OVERLAPPEDWINDOW, 20, 20, 660,
+                                  440, nullptr, menu, instance, nullptr);
+    VrSetupDlg(window);
     ShowWindow(window, show);
     return window;
 }
@@ -248,11 +265,14 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int show)
     instance = self;
     ReadArguments();
     // The embedded message file, the default pass phrase, the stored (or the user's) language,
-    // every language listed, the hook installed, string loading redirected through LoadAppText.
-    VrInit(MAKEINTRESOURCEW(1), nullptr, 0, nullptr, 0, reinterpret_cast<const void*>(&LoadAppText), nullptr);
+    // every language listed, the hook installed, string loading redirected through LoadAppText,
+    // open windows and menus following every language switch.
+    VrInit(MAKEINTRESOURCEW(1), nullptr, 0, nullptr, FollowLanguageSwitch,
+           reinterpret_cast<const void*>(&LoadAppText), nullptr);
     mainWindow = CreateMainWindow(show);
-    ReloadTexts();
+    AfterLanguageSwitch();
     if (!screenshots.directory.empty()) {
+        OpenPreferencesBesideMain();
         ShowLanguageForScreenshot(0);
         SetTimer(mainWindow, PollTimer, 100, nullptr);
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: sets up the machine, builds the library and its SDK, puts the SDK in out/sdk,
 # runs the probe host and the sample host under Wine and Xvfb, and saves one screenshot of the
-# sample per language of its message file in out/screenshots/.
+# sample per language of its message file in out/screenshots/: the main window after the switch,
+# with a drop-down of its menu bar open, beside the Preferences dialog that stayed open.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -7,6 +7,7 @@
 #include "languages/language_list.h"
 #include "runtime/message_source.h"
 #include "runtime/state.h"
+#include "ui/follow.h"
 
 extern "C" {
 #include "vrRTLu.h"
@@ -85,6 +86,7 @@ extern "C" int __stdcall VrSetCurrentLang(unsigned int language, int strict)
         id = VrGetLang(0);
     }
     SwitchLanguage(id);
+    RetranslateRemembered();
     return 1;
 }
 

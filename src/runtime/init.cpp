@@ -9,6 +9,7 @@
 #include "runtime/diagnostics.h"
 #include "runtime/message_source.h"
 #include "runtime/state.h"
+#include "ui/follow.h"
 #include "ui/ui.h"
 
 extern "C" {
@@ -154,7 +155,7 @@ extern "C" int __stdcall _VrInit(const wchar_t* messageFile, const wchar_t* pass
     return state.HookHandle ? static_cast<int>(reinterpret_cast<intptr_t>(state.HookHandle)) : 0;
 }
 
-// Thread notifications do nothing; nothing is read before VrInit. At detach the hook goes and the
+// Thread notifications do nothing; nothing is read before VrInit. At detach the hooks go and the
 // redirected slots get their former loaders back, while the state they call into still exists;
 // the static destructors run after this.
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
@@ -163,6 +164,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
         return TRUE;
     if (state.HookHandle)
         UnhookWindowsHookEx(state.HookHandle);
+    RemoveWaitingHooks();
     RestoreStringLoader();
     return TRUE;
 }

@@ -1,11 +1,16 @@
 // The RuntimeState: everything the library remembers, one record per process. It comes into
-// being when the DLL is loaded and ends when it is unloaded; nothing in it is guarded by a lock,
-// since every call is expected on the host's GUI thread.
+// being when the DLL is loaded and ends when it is unloaded. Nothing in it is guarded by a lock,
+// since every call is expected on the host's GUI thread, except the remembered texts, which
+// other threads' windows reach.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 
@@ -32,6 +37,30 @@ struct RedirectedSlot {
 };
 constexpr int RedirectedSlotCapacity = 2;  // one found by the code scan, one named by the host
 
+// With FollowLanguageSwitch: every window text and menu item the library translated, by its
+// source text and the key of the text the library last showed there (src/ui/follow.cpp).
+struct RememberedText {
+    std::wstring source;
+    uint64_t shownKey = 0;
+};
+struct RememberedWindow {
+    RememberedText text;
+    DWORD thread = 0;         // the window's own thread, which sets its texts after a switch
+    bool settingNow = false;  // the library's own WM_SETTEXT is under way
+};
+struct RememberedItem {
+    RememberedText text;     // an empty source: no item is remembered at this position
+    uintptr_t identity = 0;  // the submenu the item opens, else its identifier
+};
+struct FollowedTexts {
+    SRWLOCK lock = SRWLOCK_INIT;  // any thread translates, switches and forgets
+    std::unordered_map<uintptr_t, RememberedWindow> windows;           // key: the HWND
+    std::unordered_map<uintptr_t, std::vector<RememberedItem>> menus;  // key: the HMENU; items by position
+    size_t windowSweepAt = 64;
+    size_t menuSweepAt = 64;
+    std::vector<std::pair<DWORD, HHOOK>> waitingThreads;  // one-shot hooks that have not run yet
+};
+
 struct RuntimeState {
     int Initialised = 0;
     uint32_t InitOptions = 0;
@@ -54,7 +83,9 @@ struct RuntimeState {
     wchar_t LanguageAbbrNameBuffer[NameCapacity] = {};
 
     // Constructed in this order at load, destroyed in the reverse order at unload: the guard
-    // first (the extracted file goes), then the LanguageMap, the MessageMap and the MenuSet.
+    // first (the extracted file goes), then the LanguageMap, the MessageMap, the MenuSet and
+    // the remembered texts.
+    FollowedTexts followed;
     MenuSet menuSet;
     Catalogue catalogue;  // its MessageMap, then its LanguageMap
     ExtractedFileGuard extractedFileGuard;

@@ -1,6 +1,7 @@
 // The translation hook: dialogs and drop-down menus of the hooked thread are translated as they
 // open, before their window procedures see them.
 #include "runtime/state.h"
+#include "ui/follow.h"
 #include "ui/ui.h"
 
 extern "C" {
@@ -34,8 +35,10 @@ static void HandleSentMessage(const CWPSTRUCT& record)
 // The record is only read, and every message goes on to the next hook as it came.
 LRESULT CALLBACK TranslationHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code >= 0 && lParam)
+    if (code >= 0 && lParam) {
         HandleSentMessage(*reinterpret_cast<const CWPSTRUCT*>(lParam));
+        FollowSentMessage(*reinterpret_cast<const CWPSTRUCT*>(lParam));
+    }
     return CallNextHookEx(state.HookHandle, code, wParam, lParam);
 }
 

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "runtime/state.h"
+#include "ui/follow.h"
 #include "ui/ui.h"
 
 extern "C" {
@@ -11,8 +12,6 @@ extern "C" {
 
 namespace vr {
 
-constexpr int ItemTextCapacity = 500;
-constexpr int LanguageItemCapacity = 128;
 // "%s/&Language" has to fit the compose buffer with its terminating zero: 117 + 10 + 1 = 128.
 constexpr int LanguageAnswerLimit = LanguageItemCapacity - 11;
 constexpr wchar_t LanguageItem[] = L"&Language";
@@ -26,15 +25,14 @@ static const wchar_t* ComposeLanguageItem(wchar_t* compose, const wchar_t* answe
     return compose;
 }
 
-// True for an item with a text; separators and bitmap items have none.
-static bool ReadItemText(HMENU menu, int position, wchar_t* text)
+bool ReadItemText(HMENU menu, int position, wchar_t (&text)[ItemTextCapacity])
 {
     return GetMenuStringW(menu, position, text, ItemTextCapacity, MF_BYPOSITION) != 0 && text[0] != 0;
 }
 
 // Only the text is set: a check mark, a grayed or default state, the identifier, the submenu,
 // bitmaps and item data stay as the host made them, which replacing the whole item would reset.
-static void SetItemText(HMENU menu, int position, const wchar_t* text)
+void SetItemText(HMENU menu, int position, const wchar_t* text)
 {
     MENUITEMINFOW info = {};
     info.cbSize = sizeof info;
@@ -43,24 +41,34 @@ static void SetItemText(HMENU menu, int position, const wchar_t* text)
     SetMenuItemInfoW(menu, position, TRUE, &info);
 }
 
+// An item keeps its text when the translation is empty or the same.
+const wchar_t* ItemRuleText(const wchar_t* source, wchar_t (&compose)[LanguageItemCapacity])
+{
+    const wchar_t* answer = VrGetStr(source);
+    if (answer[0] == 0 || std::wcscmp(answer, source) == 0)
+        return nullptr;
+    return std::wcscmp(source, LanguageItem) == 0 ? ComposeLanguageItem(compose, answer) : answer;
+}
+
 // 1 when the item got another text, whatever the menu call then gives.
 static int ReplaceItemText(HMENU menu, int position, const wchar_t* text)
 {
-    const wchar_t* answer = VrGetStr(text);
-    if (answer[0] == 0 || std::wcscmp(answer, text) == 0)
-        return 0;
     wchar_t compose[LanguageItemCapacity];
-    SetItemText(menu, position, std::wcscmp(text, LanguageItem) == 0 ? ComposeLanguageItem(compose, answer) : answer);
+    const wchar_t* newText = ItemRuleText(text, compose);
+    if (!newText)
+        return 0;
+    SetItemText(menu, position, newText);
     return 1;
 }
 
-// An item without a text is passed over whole: its submenu is left for the hook to meet.
+// An item without a text is passed over whole: its submenu is left for the hook to meet. With
+// FollowLanguageSwitch the item's text is remembered.
 static int TranslateMenuItem(HMENU menu, int position)
 {
     wchar_t text[ItemTextCapacity];
     if (!ReadItemText(menu, position, text))
         return 0;
-    int changed = ReplaceItemText(menu, position, text);
+    int changed = IsFollowing() ? FollowMenuItem(menu, position, text) : ReplaceItemText(menu, position, text);
     if (HMENU submenu = GetSubMenu(menu, position))
         changed |= VrSetupMenuForce(submenu);
     return changed;

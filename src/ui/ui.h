@@ -10,7 +10,22 @@ namespace vr {
 enum class TextMark { None, NotTranslated, Copyright };
 TextMark MarkOf(const wchar_t* text);
 
+constexpr int WindowTextCapacity = 10000;
+constexpr int MarkedTextCapacity = 1000;
+constexpr int ItemTextCapacity = 500;
+constexpr int LanguageItemCapacity = 128;
+
 void TranslateWindowText(HWND window);
+// What a window whose source text is `source` shows in the current language, composed in
+// `marked` when MarkProcessedTexts asks; null when the window keeps the text it has.
+const wchar_t* WindowRuleText(const wchar_t* source, wchar_t (&marked)[MarkedTextCapacity]);
+
+// The same for a menu item, composed in `compose` for "&Language"; null when the item keeps its text.
+const wchar_t* ItemRuleText(const wchar_t* source, wchar_t (&compose)[LanguageItemCapacity]);
+// True for an item with a text; separators and bitmap items have none.
+bool ReadItemText(HMENU menu, int position, wchar_t (&text)[ItemTextCapacity]);
+void SetItemText(HMENU menu, int position, const wchar_t* text);
+
 LRESULT CALLBACK TranslationHookProc(int code, WPARAM wParam, LPARAM lParam);
 
 void RedirectStringLoader(const void* codeAddress, void* slotAddress);

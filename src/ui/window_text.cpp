@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "runtime/state.h"
+#include "ui/follow.h"
 #include "ui/ui.h"
 
 extern "C" {
@@ -11,8 +12,6 @@ extern "C" {
 
 namespace vr {
 
-constexpr int WindowTextCapacity = 10000;
-constexpr int MarkedTextCapacity = 1000;
 constexpr int MarkedAnswerLimit = MarkedTextCapacity - 3;  // room for "$$" and the zero
 constexpr wchar_t NotTranslatedMarker = L'`';
 
@@ -33,33 +32,42 @@ static bool IsTooLongToSetBack(HWND window, int lengthRead)
 }
 
 // With MarkProcessedTexts every text set here ends in "$$", translated or not.
-static void SetProcessedText(HWND window, const wchar_t* answer)
+static const wchar_t* ProcessedText(const wchar_t* answer, wchar_t (&marked)[MarkedTextCapacity])
 {
-    if (!(state.InitOptions & MarkProcessedTexts)) {
-        SetWindowTextW(window, answer);
-        return;
-    }
-    wchar_t marked[MarkedTextCapacity];
+    if (!(state.InitOptions & MarkProcessedTexts))
+        return answer;
     CopyCut(marked, MarkedAnswerLimit + 1, answer);
     std::wcscat(marked, L"$$");
-    SetWindowTextW(window, marked);
+    return marked;
 }
 
-// Besides the marked texts, empty texts and texts whose translation is empty are left alone.
+// A text marked not to be translated is shown without its mark; copyright texts and texts whose
+// translation is empty are left alone.
+const wchar_t* WindowRuleText(const wchar_t* source, wchar_t (&marked)[MarkedTextCapacity])
+{
+    TextMark mark = MarkOf(source);
+    if (mark == TextMark::NotTranslated)
+        return source + 1;
+    if (mark == TextMark::Copyright)
+        return nullptr;
+    const wchar_t* answer = VrGetStr(source);
+    return answer[0] != 0 ? ProcessedText(answer, marked) : nullptr;
+}
+
+// Empty texts are left alone; with FollowLanguageSwitch the window's text is remembered.
 void TranslateWindowText(HWND window)
 {
     wchar_t text[WindowTextCapacity];
     int length = GetWindowTextW(window, text, WindowTextCapacity);
     if (length <= 0 || text[0] == 0 || IsTooLongToSetBack(window, length))
         return;
-    TextMark mark = MarkOf(text);
-    if (mark == TextMark::NotTranslated)
-        SetWindowTextW(window, text + 1);
-    if (mark != TextMark::None)
+    if (IsFollowing()) {
+        FollowWindowText(window, text);
         return;
-    const wchar_t* answer = VrGetStr(text);
-    if (answer[0] != 0)
-        SetProcessedText(window, answer);
+    }
+    wchar_t marked[MarkedTextCapacity];
+    if (const wchar_t* shown = WindowRuleText(text, marked))
+        SetWindowTextW(window, shown);
 }
 
 static BOOL CALLBACK TranslateDescendant(HWND window, LPARAM)

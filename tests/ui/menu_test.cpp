@@ -43,19 +43,6 @@ struct Library {
 };
 const Library library;
 
-HMENU Popup(std::initializer_list<std::pair<UINT, const wchar_t*>> items)
-{
-    HMENU menu = CreatePopupMenu();
-    for (const auto& item : items)
-        AppendMenuW(menu, item.second ? MF_STRING : MF_SEPARATOR, item.first, item.second);
-    return menu;
-}
-
-void AppendPopup(HMENU menu, HMENU popup, const wchar_t* text)
-{
-    AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), text);
-}
-
 struct ItemExpectation {
     int position;
     std::wstring text;

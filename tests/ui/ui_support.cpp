@@ -136,6 +136,19 @@ std::wstring MenuText(HMENU menu, int position)
     return text;
 }
 
+HMENU Popup(std::initializer_list<std::pair<UINT, const wchar_t*>> items)
+{
+    HMENU menu = CreatePopupMenu();
+    for (const auto& item : items)
+        AppendMenuW(menu, item.second ? MF_STRING : MF_SEPARATOR, item.first, item.second);
+    return menu;
+}
+
+void AppendPopup(HMENU menu, HMENU popup, const wchar_t* text)
+{
+    AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), text);
+}
+
 static BOOL CALLBACK CollectWindow(HWND window, LPARAM list)
 {
     reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);

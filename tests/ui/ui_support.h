@@ -51,6 +51,10 @@ std::wstring TextOf(HWND window);
 std::wstring ItemText(HWND dialog, int id);
 std::wstring MenuText(HMENU menu, int position);
 
+// A drop-down menu of command items, a null text making a separator; an item opening a submenu.
+HMENU Popup(std::initializer_list<std::pair<UINT, const wchar_t*>> items);
+void AppendPopup(HMENU menu, HMENU popup, const wchar_t* text);
+
 // Every descendant of a window, in the order EnumChildWindows gives them.
 std::vector<HWND> Descendants(HWND window);
 
