@@ -1,0 +1,90 @@
+// Invariant: the text is walked once, byte by byte; only the 52 ASCII letters are replaced, and
+// every other byte, including each byte of a multibyte UTF-8 character, is copied unchanged, so
+// the result is valid UTF-8 whenever the text is. Kept sequences are copied whole.
+#include "pseudo.h"
+
+#include <cstring>
+
+namespace vr::pseudo {
+
+namespace {
+
+const char* const kUpper[26] = {"Å", "Ɓ", "Ç", "Ð", "É", "Ƒ", "Ĝ", "Ĥ", "Î", "Ĵ", "Ķ", "Ļ", "Ṁ",
+                                "Ñ", "Ö", "Þ", "Ǫ", "Ŕ", "Š", "Ŧ", "Û", "Ṽ", "Ŵ", "Ẋ", "Ý", "Ž"};
+const char* const kLower[26] = {"å", "ƀ", "ç", "ð", "é", "ƒ", "ĝ", "ĥ", "î", "ĵ", "ķ", "ļ", "ṁ",
+                                "ñ", "ö", "þ", "ǫ", "ŕ", "š", "ŧ", "û", "ṽ", "ŵ", "ẋ", "ý", "ž"};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The end of the UTF-8 character that starts at i.
+size_t CharacterEnd(const std::string& s, size_t i)
+{
+    for (++i; i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; ++i) {}
+    return i;
+}
+
+size_t SkipWhile(const std::string& s, size_t i, const char* set)
+{
+    while (i < s.size() && s[i] != '\0' && std::strchr(set, s[i]))
+        ++i;
+    return i;
+}
+
+// The end of the placeholder that starts with '%' at i: "%%", a FormatMessage insert ("%1",
+// "%12!d!"), or a printf conversion with its flags, width, precision and length ("%-8.3ls").
+size_t PlaceholderEnd(const std::string& s, size_t i)
+{
+    size_t j = i + 1;
+    if (j < s.size() && s[j] == '%')
+        return j + 1;
+    if (j < s.size() && IsDigit(s[j]) && s[j] != '0') {
+        j = SkipWhile(s, j, "0123456789");
+        size_t close = j + 1 < s.size() && s[j] == '!' ? s.find('!', j + 1) : std::string::npos;
+        return close == std::string::npos ? j : close + 1;
+    }
+    j = SkipWhile(s, j, "-+ #0'");
+    j = SkipWhile(s, j, "0123456789*");
+    if (j < s.size() && s[j] == '.')
+        j = SkipWhile(s, j + 1, "0123456789*");
+    j = SkipWhile(s, j, "hlLqjztwI0123456789");
+    return j < s.size() && IsLetter(s[j]) ? j + 1 : j;
+}
+
+// Appends the pseudo form of s[begin, end) and returns how many characters the source has.
+size_t AppendBody(std::string& out, const std::string& s, size_t begin, size_t end)
+{
+    size_t characters = 0;
+    for (size_t i = begin; i < end; ++characters) {
+        char c = s[i];
+        size_t next = c == '%'                  ? std::min(PlaceholderEnd(s, i), end)
+                      : (c == '&' || c == '\\') ? std::min(CharacterEnd(s, i + 1 < end ? i + 1 : i), end)
+                                                : CharacterEnd(s, i);
+        if (IsLetter(c))
+            out += c >= 'a' ? kLower[c - 'a'] : kUpper[c - 'A'];
+        else
+            out.append(s, i, next - i);
+        i = next;
+    }
+    return characters;
+}
+
+} // namespace
+
+std::string Translate(const std::string& text)
+{
+    size_t begin = text.find_first_not_of('\n');
+    if (begin == std::string::npos)
+        return text;
+    size_t end = text.find_last_not_of('\n') + 1;
+    size_t tab = text.find('\t', begin);
+    size_t bodyEnd = tab < end ? tab : end;
+    std::string out = text.substr(0, begin) + "[";
+    size_t characters = AppendBody(out, text, begin, bodyEnd);
+    size_t third = (characters + 2) / 3;
+    out.append(third > 2 ? third - 2 : 0, '~');
+    out += "]";
+    return out + text.substr(bodyEnd);
+}
+
+} // namespace vr::pseudo
