@@ -212,6 +212,7 @@ Module ReadModule(const uint8_t* bytes, size_t size)
         r.Fail("the resource directory (RVA " + Hex(rva) + ") lies outside every section's data");
         return r.module;
     }
+    r.module.directoryOffset = r.treeStart;
     if (!ReadDirectory(r, 0, 0, Resource{}))
         r.module.resources.clear();
     return r.module;

@@ -28,6 +28,7 @@ struct Resource {
 struct Module {
     uint16_t machine = 0;  // the file header's machine field (0x014C i386, 0x8664 x86-64, ...)
     bool is64 = false;     // a PE32+ optional header
+    size_t directoryOffset = 0;  // file offset of the root resource directory, 0 when none
     std::vector<Resource> resources;  // in the directory's order: type, then name, then language
     std::string error;     // empty when the file was read; otherwise what is wrong with it
 };

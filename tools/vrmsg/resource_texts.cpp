@@ -247,6 +247,12 @@ TextsResult ReadResourceTexts(const Module& module, const uint8_t* bytes)
     return result;
 }
 
+bool Translated(const std::u16string& text)
+{
+    return !text.empty() && text[0] != u'`' && text.find(u"(c) ") == std::u16string::npos &&
+           text.find(u"(C) ") == std::u16string::npos;
+}
+
 std::string LanguageText(uint16_t language)
 {
     static const char digits[] = "0123456789ABCDEF";

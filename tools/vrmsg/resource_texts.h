@@ -25,6 +25,10 @@ struct TextsResult {
 // The texts of every dialog, menu and string-table resource of the module read from bytes.
 TextsResult ReadResourceTexts(const Module& module, const uint8_t* bytes);
 
+// Whether the runtime translates a text at all: not empty, not marked by a leading grave
+// accent, holding neither "(c) " nor "(C) ".
+bool Translated(const std::u16string& text);
+
 // "0409": a language identifier as four hexadecimal digits.
 std::string LanguageText(uint16_t language);
 
