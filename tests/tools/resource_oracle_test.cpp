@@ -3,13 +3,17 @@
 // dialog is created from its template (per resource language) and its windows read with
 // GetWindowTextW, every menu is loaded from its template and read with GetMenuStringW at every
 // depth, and the strings come from LoadStringW. Per resource, the two sets of texts that the
-// library translates must be equal.
+// library translates must be equal. Creating a dialog costs milliseconds and these modules hold
+// thousands, so dialogs are created in four languages of different scripts (English, German,
+// Japanese, Arabic, in whichever sublanguages the module has); menus and strings are read in
+// every language.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <doctest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -24,10 +28,6 @@ using TextsByResource = std::map<std::string, TextSet>;
 const wchar_t* const kModules[] = {
     L"comdlg32.dll", L"notepad.exe", L"regedit.exe", L"winecfg.exe", L"wordpad.exe", L"taskmgr.exe",
     L"shell32.dll", L"comctl32.dll", L"user32.dll", L"cmd.exe", L"winefile.exe", L"wineconsole.exe",
-};
-const wchar_t* const kFolders[] = {
-    L"Z:\\usr\\lib\\i386-linux-gnu\\wine\\i386-windows\\",
-    L"Z:\\usr\\lib\\x86_64-linux-gnu\\wine\\x86_64-windows\\",
 };
 
 // What the runtime translates at all: the extracted template leaves out the rest.
@@ -45,6 +45,18 @@ std::string Key(const char* type, LPCWSTR name, WORD language)
     return std::string(type) + ":" + id + ":" + vr::pe::LanguageText(language);
 }
 
+// The language of "DIALOG:101:0409".
+WORD LanguageOf(const std::string& resource)
+{
+    return WORD(std::stoul(resource.substr(resource.rfind(':') + 1), nullptr, 16));
+}
+
+bool DialogLanguage(WORD language)
+{
+    WORD primary = PRIMARYLANGID(language);
+    return primary == LANG_ENGLISH || primary == LANG_GERMAN || primary == LANG_JAPANESE || primary == LANG_ARABIC;
+}
+
 TextsByResource Extracted(const std::wstring& path)
 {
     std::string bytes = vrtest::ReadBytes(path);
@@ -55,7 +67,7 @@ TextsByResource Extracted(const std::wstring& path)
     CHECK_MESSAGE(texts.error.empty(), texts.error);
     TextsByResource out;
     for (const vr::pe::ResourceText& t : texts.texts)
-        if (vr::pe::Translated(t.text))
+        if (vr::pe::Translated(t.text) && (t.resource.rfind("DIALOG:", 0) != 0 || DialogLanguage(LanguageOf(t.resource))))
             out[t.resource].insert(t.text);
     return out;
 }
@@ -73,7 +85,6 @@ BOOL CALLBACK AddChildText(HWND child, LPARAM set)
     return TRUE;
 }
 
-LRESULT CALLBACK Cbt(int code, WPARAM w, LPARAM l) { if (code == HCBT_CREATEWND) { auto* c = ((CBT_CREATEWNDW*)l)->lpcs; fprintf(stderr, "  [%lu %ls %lx]\n", GetTickCount(), IS_INTRESOURCE(c->lpszClass) ? L"#" : c->lpszClass, (unsigned long)c->style); } return CallNextHookEx(0, code, w, l); }
 INT_PTR CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 const void* Template(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language)
@@ -90,23 +101,39 @@ struct Oracle {
     std::vector<std::string> notCreated;
 };
 
+// A copy of a dialog template without WS_VISIBLE: under Xvfb, hiding or destroying a dialog that
+// was shown takes two seconds, and what a window shows as its text does not depend on it.
+std::vector<DWORD> HiddenDialog(HMODULE module, LPCWSTR name, WORD language)
+{
+    HRSRC found = FindResourceExW(module, RT_DIALOG, name, language);
+    const void* bytes = Template(module, RT_DIALOG, name, language);
+    DWORD size = found && bytes ? SizeofResource(module, found) : 0;
+    std::vector<DWORD> copy((size + 3) / 4 + 1);
+    if (size < 16)
+        return {};
+    std::memcpy(copy.data(), bytes, size);
+    bool extended = (copy[0] & 0xFFFF) == 1 && copy[0] >> 16 == 0xFFFF;
+    copy[extended ? 3 : 0] &= ~DWORD(WS_VISIBLE);
+    return copy;
+}
+
 void ReadDialog(Oracle& o, LPCWSTR name, WORD language)
 {
+    if (!DialogLanguage(language))
+        return;
     std::string key = Key("DIALOG", name, language);
-    if (getenv("VR_TRACE")) { fprintf(stderr, "%s\n", key.c_str()); fflush(stderr); }
-    auto* dialogTemplate = static_cast<LPCDLGTEMPLATEW>(Template(o.module, RT_DIALOG, name, language));
-    HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate, o.parent, QuietDialog, 0);
+    std::vector<DWORD> dialogTemplate = HiddenDialog(o.module, name, language);
+    HWND dialog = dialogTemplate.empty() ? nullptr
+                                         : CreateDialogIndirectParamW(o.module, reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()),
+                                                                      o.parent, QuietDialog, 0);
     if (!dialog) {
         o.notCreated.push_back(key);
         return;
     }
-    if (getenv("VR_TRACE")) { for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) { wchar_t n[100]; GetClassNameW(c, n, 100); fprintf(stderr, " %ls", n);} fprintf(stderr, " %lu\n", GetTickCount()); }
     TextSet& set = o.texts[key];
     Add(set, WindowText(dialog));
     EnumChildWindows(dialog, AddChildText, reinterpret_cast<LPARAM>(&set));
-    if (getenv("VR_TRACE")) fprintf(stderr, " before destroy %lu\n", GetTickCount());
     DestroyWindow(dialog);
-    if (getenv("VR_TRACE")) fprintf(stderr, " after destroy %lu\n", GetTickCount());
 }
 
 void AddMenuTexts(HMENU menu, TextSet& set)
@@ -204,34 +231,53 @@ size_t ReportDifferences(const std::string& module, const TextsByResource& got, 
     return differences;
 }
 
-} // namespace
-
-TEST_CASE("every text Wine's own programs show from their dialogs, menus and string tables is extracted, and no other")
+// Regedit's binary-value dialog holds a control of a class that regedit registers itself.
+void RegisterProgramClasses()
 {
-    if (getenv("VR_TRACE")) SetWindowsHookExW(WH_CBT, Cbt, 0, GetCurrentThreadId());
+    WNDCLASSW hexEdit{};
+    hexEdit.style = CS_GLOBALCLASS;  // found whatever instance the dialog is created with
+    hexEdit.lpfnWndProc = DefWindowProcW;
+    hexEdit.hInstance = GetModuleHandleW(nullptr);
+    hexEdit.lpszClassName = L"HexEdit";
+    RegisterClassW(&hexEdit);
+}
+
+void CompareModules(const wchar_t* folder)
+{
     INITCOMMONCONTROLSEX classes{sizeof classes, 0xFFFF};
     InitCommonControlsEx(&classes);
     LoadLibraryW(L"riched20.dll");
+    RegisterProgramClasses();
     HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
-    for (const wchar_t* folder : kFolders)
-        for (const wchar_t* name : kModules) {
-            std::wstring path = std::wstring(folder) + name;
-            std::string label = vrtest::Utf8(path);
-            CAPTURE(label);
-            TextsByResource got = Extracted(path);
-            Oracle shown = Shown(path, parent);
-            size_t texts = 0;
-            for (const auto& [key, set] : shown.texts)
-                texts += set.size();
-            std::printf("%s: %zu resources, %zu texts shown, %zu templates not created\n", label.c_str(),
-                        shown.texts.size(), texts, shown.notCreated.size());
-            for (const std::string& key : shown.notCreated) {
-                std::printf("  not created: %s\n", key.c_str());
-                got.erase(key);
-            }
-            CHECK(ReportDifferences(label, got, shown.texts) == 0);
-            CHECK(texts > 0);
-        }
+    for (const wchar_t* name : kModules) {
+        std::wstring path = std::wstring(folder) + name;
+        std::string label = vrtest::Utf8(path);
+        CAPTURE(label);
+        TextsByResource got = Extracted(path);
+        Oracle shown = Shown(path, parent);
+        size_t texts = 0;
+        for (const auto& [key, set] : shown.texts)
+            texts += set.size();
+        std::printf("%s: %zu resources, %zu texts shown\n", label.c_str(), shown.texts.size(), texts);
+        for (const std::string& key : shown.notCreated)
+            std::printf("  not created: %s\n", key.c_str());
+        std::fflush(stdout);
+        CHECK(shown.notCreated.empty());
+        CHECK(ReportDifferences(label, got, shown.texts) == 0);
+        CHECK(texts > 0);
+    }
     DestroyWindow(parent);
+}
+
+} // namespace
+
+TEST_CASE("32-bit: every text Wine's programs show from their dialogs, menus and string tables is extracted, and no other")
+{
+    CompareModules(L"Z:\\usr\\lib\\i386-linux-gnu\\wine\\i386-windows\\");
+}
+
+TEST_CASE("64-bit: every text Wine's programs show from their dialogs, menus and string tables is extracted, and no other")
+{
+    CompareModules(L"Z:\\usr\\lib\\x86_64-linux-gnu\\wine\\x86_64-windows\\");
 }
