@@ -71,11 +71,16 @@ void SweepWindows()
           [](uintptr_t key) { return IsWindow(reinterpret_cast<HWND>(key)); });
 }
 
-// Without memory the window is translated all the same, only not followed.
+// Without memory the window is translated all the same, only not followed; so is a window of
+// another process, whose threads a switch does not reach.
 void RememberWindow(HWND window, const wchar_t* source)
 {
+    DWORD process = 0;
+    DWORD thread = GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId())
+        return;
     try {
-        RememberedWindow entry{{source, ShownKey(source)}, GetWindowThreadProcessId(window, nullptr), false};
+        RememberedWindow entry{{source, ShownKey(source)}, thread, false};
         FollowLock lock;
         SweepWindows();
         state.followed.windows[KeyOf(window)] = std::move(entry);

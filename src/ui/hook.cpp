@@ -1,5 +1,6 @@
 // The translation hook: dialogs and drop-down menus of the hooked thread are translated as they
-// open, before their window procedures see them.
+// open, before their window procedures see them. With FollowLanguageSwitch it also lets the
+// remembered texts know of windows whose text the host sets and of windows destroyed.
 #include "runtime/state.h"
 #include "ui/follow.h"
 #include "ui/ui.h"
