@@ -66,7 +66,7 @@ std::string RestOfLine(Lexer& lex)
         end = lex.text.size();
     std::string rest = lex.text.substr(lex.pos, end - lex.pos);
     lex.pos = end;
-    if (!rest.empty() && rest.back() == '\r')
+    while (!rest.empty() && rest.back() == '\r')
         rest.pop_back();
     return rest;
 }
@@ -291,10 +291,10 @@ void AddComment(Entry& e, const std::string& text)
 {
     char kind = text.empty() ? ' ' : text[0];
     if (kind == ',') {
-        for (const std::string& f : Split(text.substr(1), ", \t"))
+        for (const std::string& f : Split(text.substr(1), ", \t\r\f\v"))
             e.flags.push_back(f);
     } else if (kind == ':') {
-        for (const std::string& r : Split(text.substr(1), " \t"))
+        for (const std::string& r : Split(text.substr(1), " \t\r\f\v"))
             e.references.push_back(r);
     } else if (kind == '.') {
         e.extractedComments.push_back(WithoutOneBlank(text.substr(1)));
