@@ -45,6 +45,22 @@ static int Rewrite(const std::vector<Entry>& entries)
     return 0;
 }
 
+// With --template, a template of the file's texts under the header our writer gives templates.
+static int Template(const std::vector<Entry>& entries)
+{
+    std::vector<Entry> out = {MakeHeader({})};
+    for (const Entry& e : entries) {
+        if (IsHeader(e) || e.obsolete)
+            continue;
+        Entry t = e;
+        t.flags.clear();
+        t.translations.assign(e.sourcePlural ? 2 : 1, "");
+        out.push_back(t);
+    }
+    std::fputs(WritePo(out).c_str(), stdout);
+    return 0;
+}
+
 // With --check, the findings of msgfmt --check's checks instead; exit status 1 on an error.
 static int Check(const char* path, const std::vector<Entry>& entries)
 {
@@ -59,8 +75,8 @@ static int Check(const char* path, const std::vector<Entry>& entries)
 int main(int argc, char** argv)
 {
     std::string mode = argc == 3 ? argv[1] : "";
-    if (argc != 2 && mode != "--check" && mode != "--rewrite")
-        return std::fprintf(stderr, "usage: po_listing [--check | --rewrite] FILE.po\n"), 2;
+    if (argc != 2 && mode != "--check" && mode != "--rewrite" && mode != "--template")
+        return std::fprintf(stderr, "usage: po_listing [--check | --rewrite | --template] FILE.po\n"), 2;
     const char* path = argv[argc - 1];
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -72,6 +88,8 @@ int main(int argc, char** argv)
         return Check(path, read.entries);
     if (mode == "--rewrite")
         return Rewrite(read.entries);
+    if (mode == "--template")
+        return Template(read.entries);
     std::vector<std::string> listings;
     for (const Entry& e : read.entries)
         if (IsTranslated(e))

@@ -3,7 +3,8 @@
 #  - msgfmt --check and our checks accept or reject it alike;
 #  - when accepted, the entries our reader takes are the ones msgfmt puts into a .mo file,
 #    with the same texts (the .mo file read back through msgunfmt);
-#  - our writer's copy of it passes msgfmt --check and lists the same.
+#  - our writer's copy of it passes msgfmt --check and lists the same, and so does a template
+#    of its texts under the header our writer gives templates.
 # The corpus: PO files of this machine's packages (msgunfmt of .mo files under
 # /usr/share/locale), files made from their templates with msginit, msgmerge and msgcat, and
 # hand-written hard cases, one per fault, in data/oracle.
@@ -48,6 +49,9 @@ compare() {
     msgfmt --check -o /dev/null "$work/$name.rewritten.po" 2>"$work/$name.rewrite.err" ||
         { fail "$po: our rewrite fails msgfmt --check"; head -3 "$work/$name.rewrite.err"; }
     "$listing" "$work/$name.rewritten.po" | cmp -s - "$work/$name.listing" || fail "$po: our rewrite lists differently"
+    "$listing" --template "$po" >"$work/$name.pot"
+    msgfmt --check -o /dev/null "$work/$name.pot" 2>"$work/$name.pot.err" ||
+        { fail "$po: our template of it fails msgfmt --check"; head -3 "$work/$name.pot.err"; }
 }
 
 # Real PO files: every 40th .mo file of the machine, in a fixed order, as UTF-8.

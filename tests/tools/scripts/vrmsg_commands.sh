@@ -60,6 +60,9 @@ cat de.po de.po.bad >format.po
 run 1 "format.po:[0-9]+: error: format specifications in 'msgid' and 'msgstr' for argument 1 are not the same" build -o kept.vr format.po
 [[ $(cat kept.vr) == "keep me" ]] || fail "a failed build changed its output"
 
+run 1 "nodir/x.vr: error: cannot write the file" build -o nodir/x.vr de.po
+ls nodir >/dev/null 2>&1 && fail "a failed write left something behind"
+
 # check: what the library makes of a file.
 run 0 "plain, UTF-8 text, 7 records, 3 languages" check app.vr
 run 0 "0409 English \(United States\): 1 texts" check app.vr
