@@ -91,6 +91,9 @@ const Language* LanguageOf(Build& build, const Input& input, const std::vector<p
         return Report(build, input.path, {0, true, "the header names no Language; give one as 0407=" + input.path}), nullptr;
     if (!input.given)
         return header;
+    if (!field.empty() && !header)
+        Report(build, input.path, {0, false, "the header's Language '" + field + "' names no Windows language; "
+                                             "the command line gives " + input.given->name});
     bool bare = field.find_first_of("_-@") == std::string::npos;
     if (header && header->id != input.given->id &&
         !(bare && PrimaryLanguage(header->id) == PrimaryLanguage(input.given->id)))
@@ -171,59 +174,87 @@ std::optional<std::string> FileBytes(Build& build, bool utf16)
     return utf16 ? WriteMessageFile(wide, TextEncoding::Utf16LE) : WriteUtf8MessageFile(records);
 }
 
-} // namespace
 
-int RunBuild(const Arguments& args)
-{
-    ParsedArguments parsed;
-    std::string why;
-    if (!ParseArguments(args, Options, parsed, why))
-        return UsageError("build", why);
-    if (parsed.help)
-        return std::fputs(Help, stdout), 0;
-    auto& o = parsed.options;
-    std::string output = o.count("-o") ? o["-o"] : o["--output"];
-    bool utf16 = o.count("--utf16") > 0, enciphered = o.count("--pass-phrase-file") > 0;
-    if (output.empty() || parsed.operands.empty())
-        return UsageError("build", "an output (-o FILE) and at least one PO file are needed");
-    if (utf16 && !enciphered)
-        return UsageError("build", "--utf16 needs --pass-phrase-file: a plain message file is UTF-8");
+// What the command line asks for; Usage is 2 and why is set when it cannot be had.
+struct Request {
+    std::string output;
+    bool utf16 = false, enciphered = false, statistics = false;
     const Language* source = nullptr;
-    if (o.count("--source-language") && !(source = ParseIdentifier(o["--source-language"], why)))
-        return UsageError("build", why);
     std::u16string passPhrase;
-    if (enciphered && !ReadPassPhrase(o["--pass-phrase-file"], passPhrase))
-        return Diagnose(o["--pass-phrase-file"], 0, "error",
-                        "cannot read a pass phrase of at most 259 printable ASCII characters"), 1;
-    std::vector<Input> inputs(parsed.operands.size());
-    for (size_t i = 0; i < inputs.size(); ++i)
-        if (!ParseInput(parsed.operands[i], inputs[i], why))
-            return UsageError("build", why);
+    std::vector<Input> inputs;
+};
 
-    Build build;
-    build.statistics = o.count("--statistics") > 0;
-    for (const Input& input : inputs)
+int ReadRequest(ParsedArguments& parsed, Request& r, std::string& why)
+{
+    auto& o = parsed.options;
+    r.output = o.count("-o") ? o["-o"] : o["--output"];
+    r.utf16 = o.count("--utf16") > 0;
+    r.enciphered = o.count("--pass-phrase-file") > 0;
+    r.statistics = o.count("--statistics") > 0;
+    if (r.output.empty() || parsed.operands.empty())
+        return why = "an output (-o FILE) and at least one PO file are needed", 2;
+    if (r.utf16 && !r.enciphered)
+        return why = "--utf16 needs --pass-phrase-file: a plain message file is UTF-8", 2;
+    if (o.count("--source-language") && !(r.source = ParseIdentifier(o["--source-language"], why)))
+        return 2;
+    r.inputs.resize(parsed.operands.size());
+    for (size_t i = 0; i < r.inputs.size(); ++i)
+        if (!ParseInput(parsed.operands[i], r.inputs[i], why))
+            return 2;
+    if (r.enciphered && !ReadPassPhrase(o["--pass-phrase-file"], r.passPhrase))
+        return why = o["--pass-phrase-file"] + ": error: cannot read a pass phrase of at most 259 printable "
+                     "ASCII characters", 1;
+    return 0;
+}
+
+// Every file read and checked, then the keys of all of them; the errors counted in build.
+void ReadAll(Build& build, const Request& r)
+{
+    build.statistics = r.statistics;
+    for (const Input& input : r.inputs)
         AddFile(build, input);
     std::vector<std::string> keyErrors;
     po::CheckKeys(build.records, keyErrors);
     for (const std::string& e : keyErrors)
         std::fprintf(stderr, "%s\n", e.c_str());
     build.errors += int(keyErrors.size());
-    if (source && !AddSourceLanguage(build, *source))
+}
+
+int Write(Build& build, const Request& r)
+{
+    std::optional<std::string> bytes = FileBytes(build, r.utf16);
+    if (!bytes)
+        return Diagnose(r.output, 0, "error", "the records cannot be written as a message file"), 1;
+    if (r.enciphered)
+        *bytes = EncipherMessageFile(std::move(*bytes), r.passPhrase);
+    if (!WriteFileReplacing(r.output, *bytes))
+        return Diagnose(r.output, 0, "error", "cannot write the file"), 1;
+    std::printf("vrmsg build: %zu records of %zu languages written to %s\n", build.records.size(),
+                build.languages.size() + (r.source && !build.languages.count(r.source->id)), r.output.c_str());
+    return 0;
+}
+
+} // namespace
+
+int RunBuild(const Arguments& args)
+{
+    ParsedArguments parsed;
+    Request request;
+    std::string why;
+    if (!ParseArguments(args, Options, parsed, why))
+        return UsageError("build", why);
+    if (parsed.help)
+        return std::fputs(Help, stdout), 0;
+    if (int status = ReadRequest(parsed, request, why))
+        return status == 2 ? UsageError("build", why) : (std::fprintf(stderr, "%s\n", why.c_str()), status);
+    Build build;
+    ReadAll(build, request);
+    if (request.source && !AddSourceLanguage(build, *request.source))
         return 1;
     if (build.errors)
-        return std::fprintf(stderr, "vrmsg build: %d errors; %s was not written\n", build.errors, output.c_str()), 1;
-
-    std::optional<std::string> bytes = FileBytes(build, utf16);
-    if (!bytes)
-        return Diagnose(output, 0, "error", "the records cannot be written as a message file"), 1;
-    if (enciphered)
-        *bytes = EncipherMessageFile(std::move(*bytes), passPhrase);
-    if (!WriteFileReplacing(output, *bytes))
-        return Diagnose(output, 0, "error", "cannot write the file"), 1;
-    std::printf("vrmsg build: %zu records of %zu languages written to %s\n", build.records.size(),
-                build.languages.size() + (source && !build.languages.count(source->id)), output.c_str());
-    return 0;
+        return std::fprintf(stderr, "vrmsg build: %d errors; %s was not written\n", build.errors,
+                            request.output.c_str()), 1;
+    return Write(build, request);
 }
 
 } // namespace vr::msg

@@ -46,6 +46,9 @@ run 1 "a second file of German \(Germany\)" build -o x.vr de.po 0407=fr.po
 printf 'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\nmsgid "a"\nmsgstr "b"\n' >nolang.po
 run 1 "nolang.po: error: the header names no Language; give one as 0407=nolang.po" build -o x.vr nolang.po
 run 0 "" build -o x.vr 0407=nolang.po
+sed 's/Language: fr/Language: xx/' fr.po >xx.po
+run 1 "xx.po: error: the header's Language 'xx' names no Windows language; give one as 0407=xx.po" build -o x.vr xx.po
+run 0 "xx.po: warning: the header's Language 'xx' names no Windows language; the command line gives French" build -o x.vr 040C=xx.po
 run 0 "4 translated messages, 1 fuzzy translation, 1 untranslated message\." build -o x.vr --statistics de.po
 
 # A failed build names file and line and leaves the output as it was.
