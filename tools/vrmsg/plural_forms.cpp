@@ -173,6 +173,27 @@ std::optional<std::string> Attribute(const std::string& field, const std::string
 
 constexpr unsigned long SampledNumbers = 1000;
 
+// The form the expression gives for each n sampled, counted per form; false, with why, when
+// the expression cannot be evaluated or gives a form beyond the count.
+bool CountUses(const std::string& expression, std::vector<unsigned>& uses, std::string& why)
+{
+    for (unsigned long n = 0; n < SampledNumbers; ++n) {
+        Evaluation e{expression};
+        e.n = n;
+        unsigned long form = Conditional(e);
+        Blanks(e);
+        if (e.failed || e.i != expression.size())
+            return why = "invalid plural expression", false;
+        if (e.dividedByZero)
+            return why = "the plural expression can divide by zero", false;
+        if (form >= uses.size())
+            return why = "the plural expression gives form " + std::to_string(form) + " for n = " + std::to_string(n) +
+                         ", but nplurals = " + std::to_string(uses.size()), false;
+        ++uses[form];
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<PluralForms> ReadPluralForms(const std::string& field, std::string& why)
@@ -185,20 +206,8 @@ std::optional<PluralForms> ReadPluralForms(const std::string& field, std::string
     if (forms.count == 0 || forms.count > 100)
         return why = "nplurals must be between 1 and 100", std::nullopt;
     std::vector<unsigned> uses(forms.count, 0);
-    for (unsigned long n = 0; n < SampledNumbers; ++n) {
-        Evaluation e{*expression};
-        e.n = n;
-        unsigned long form = Conditional(e);
-        Blanks(e);
-        if (e.failed || e.i != expression->size())
-            return why = "invalid plural expression", std::nullopt;
-        if (e.dividedByZero)
-            return why = "the plural expression can divide by zero", std::nullopt;
-        if (form >= forms.count)
-            return why = "the plural expression gives form " + std::to_string(form) + " for n = " + std::to_string(n) +
-                         ", but nplurals = " + std::to_string(forms.count), std::nullopt;
-        ++uses[form];
-    }
+    if (!CountUses(*expression, uses, why))
+        return std::nullopt;
     for (unsigned use : uses)
         forms.severalValues.push_back(use > 1);
     return forms;
