@@ -31,8 +31,14 @@ enum InitOptions {
                                       item the library translated in the new language */
 };
 
-/* Position of a message enumeration: -1 before the first message, 0 when none follows. */
+/* Position of a message enumeration: -1 before the first message, 0 when none follows, else
+ * the place of the next message. Pointer-sized and signed: long (32 bits) on x86, as it has
+ * always been, 64 bits on x86-64, where long has 32 bits only. */
+#ifdef _WIN64
+typedef long long MessagePosition;
+#else
 typedef long MessagePosition;
+#endif
 
 /* Starts the library; acts only on the first call in a process.
  * messageFile: a path, a resource identifier (1 to 0xFFFF) of a "VERBARIUM" resource of

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the catalogue core natively under AddressSanitizer and
-# UndefinedBehaviorSanitizer (with short fuzzing runs), then the DLL's tests under Wine.
+# UndefinedBehaviorSanitizer (with short fuzzing runs), then the DLL's tests under Wine, once for
+# each architecture: build/win32 (x86) in a fresh 32-bit prefix, build/win64 (x64) in a fresh
+# 64-bit one. Every Win32 test is built and run in both; a summary of both ends the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,11 +13,34 @@ cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build/native -j "$jobs"
 (cd build/native && ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake" >/dev/null
-cmake --build build/win32 -j "$jobs"
-source scripts/wine-env.sh
+# build/<dir> for the toolchain of an architecture; Wine's prefix of the same width.
+declare -A toolchain=([win32]=mingw-i686 [win64]=mingw-x86_64)
+for dir in win32 win64; do
+  cmake -S . -B "build/$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/${toolchain[$dir]}.cmake" >/dev/null
+  cmake --build "build/$dir" -j "$jobs"
+done
+
 # Wine's background processes start with the first program of a prefix and inherit its output;
 # starting them here, with their output going nowhere, keeps CTest from waiting on them.
-cd build/win32 && xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
-  'wine cmd /c exit </dev/null >/dev/null 2>&1; ctest --output-on-failure -j "$1"' _ "$jobs"
+run_ctest() {
+  local dir=$1
+  (
+    export WINEARCH=$dir
+    source scripts/wine-env.sh
+    cd "build/$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
+      'wine cmd /c exit </dev/null >/dev/null 2>&1; ctest --output-on-failure -j "$1"' _ "$jobs"
+  ) 2>&1 | tee "build/$dir/ctest.log"
+  return "${PIPESTATUS[0]}"
+}
+
+failed=0
+for dir in win32 win64; do
+  run_ctest "$dir" || failed=1
+done
+echo
+echo "== Win32 tests of both architectures"
+for dir in win32 win64; do
+  printf '%s: %s\n' "$dir" "$(grep -E 'tests passed|tests failed' "build/$dir/ctest.log" | tail -1)"
+done
+exit "$failed"

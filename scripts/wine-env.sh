@@ -2,8 +2,10 @@
 # exits, and Wine's own messages off. To reuse a prefix across runs instead (quicker while
 # developing), set both WINEPREFIX and VR_KEEP_WINEPREFIX=1.
 # Callers run their commands inside xvfb-run, since Wine creates no window without a display.
+# WINEARCH=win64 before sourcing gives a 64-bit prefix, which runs 64-bit and 32-bit programs;
+# the default is a 32-bit one.
 export WINEDEBUG=-all
-export WINEARCH=win32
+export WINEARCH=${WINEARCH:-win32}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ -z "${VR_KEEP_WINEPREFIX:-}" ] || [ -z "${WINEPREFIX:-}" ]; then
   WINEPREFIX=$(mktemp -d /tmp/vr-wineprefix.XXXXXX)

@@ -29,7 +29,7 @@ extern "C" MessagePosition __stdcall VrGetFirstMessage()
 extern "C" void __stdcall VrGetNextMessage(MessagePosition* position, unsigned long long* key,
                                            const wchar_t** text)
 {
-    MessageMap::Position at = static_cast<uint32_t>(*position);
+    MessageMap::Position at = static_cast<MessageMap::Position>(*position);
     const MessageMap::Node* node = state.catalogue.messages.NextEntry(at);
     *position = static_cast<MessagePosition>(at);
     if (!node)

@@ -1,7 +1,9 @@
 // Redirecting the host's string-resource loading: the slot through which the host's code calls
 // LoadStringW is made to hold TranslatingLoadString, which calls the displaced loader and
-// translates what it delivers. Slots hold 32-bit addresses and the code search looks for x86
-// encodings: this is machinery for 32-bit processes only.
+// translates what it delivers. A slot holds one address, pointer-sized. The code search looks
+// for the encodings of the process's own architecture: on x86 an instruction's 32-bit operand
+// is the slot's absolute address; on x86-64 it is a displacement from the end of the
+// instruction (RIP-relative), the only form of a memory operand without a register there.
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -20,13 +22,34 @@ namespace {
 
 using LoadStringFunction = int(WINAPI*)(HINSTANCE, UINT, LPWSTR, int);
 
+constexpr bool RipRelative = sizeof(void*) == 8;
 constexpr size_t ScanWindow = 4000;
-constexpr size_t PatternLength = 6;  // two opcode bytes and a 32-bit absolute operand
-constexpr size_t SlotSize = 4;
+constexpr size_t OperandSize = 4;  // every form ends in a 32-bit address or displacement
+constexpr size_t SlotSize = sizeof(void*);
 
-// The second opcode bytes that, behind 8B, load a register other than EAX and ESP from an
-// absolute address. FF 15 (call through the slot) is tested on its own.
-constexpr uint8_t RegisterLoads[] = {0x0D, 0x15, 0x1D, 0x2D, 0x35, 0x3D};
+// An instruction that calls through a slot or loads its content into a register: the bytes
+// before its operand. FF 15 is call [slot]; 8B with the ModRMs 0D 15 1D 2D 35 3D loads ECX,
+// EDX, EBX, EBP, ESI or EDI (never EAX or ESP). On x86-64 the loads carry REX.W (48) for the
+// same registers at full width, or REX.W and REX.R (4C) for r9, r10, r11, r13, r14 and r15,
+// which the same ModRMs name then (r8 and r12 go with EAX's and ESP's, left out like them).
+struct SlotForm {
+    uint8_t opcode[3];
+    uint8_t length;
+};
+
+constexpr SlotForm X86Forms[] = {
+    {{0xFF, 0x15}, 2}, {{0x8B, 0x0D}, 2}, {{0x8B, 0x15}, 2}, {{0x8B, 0x1D}, 2},
+    {{0x8B, 0x2D}, 2}, {{0x8B, 0x35}, 2}, {{0x8B, 0x3D}, 2},
+};
+constexpr SlotForm X64Forms[] = {
+    {{0xFF, 0x15}, 2},
+    {{0x48, 0x8B, 0x0D}, 3}, {{0x48, 0x8B, 0x15}, 3}, {{0x48, 0x8B, 0x1D}, 3},
+    {{0x48, 0x8B, 0x2D}, 3}, {{0x48, 0x8B, 0x35}, 3}, {{0x48, 0x8B, 0x3D}, 3},
+    {{0x4C, 0x8B, 0x0D}, 3}, {{0x4C, 0x8B, 0x15}, 3}, {{0x4C, 0x8B, 0x1D}, 3},
+    {{0x4C, 0x8B, 0x2D}, 3}, {{0x4C, 0x8B, 0x35}, 3}, {{0x4C, 0x8B, 0x3D}, 3},
+};
+constexpr SlotForm ImportJump = {{0xFF, 0x25}, 2};  // jmp [slot], the form of an import stub
+constexpr size_t LongestForm = RipRelative ? 3 + OperandSize : 2 + OperandSize;
 
 bool IsReadableProtection(DWORD protection)
 {
@@ -69,17 +92,36 @@ DWORD PageProtection(const void* address)
     return region.Protect;
 }
 
-// The caller has made sure the 4 bytes are readable; they need not be aligned.
-void* ReadAddress(const void* at)
+// The caller has made sure the slot's bytes are readable; they need not be aligned.
+void* ReadSlot(const void* slot)
 {
-    uint32_t value;
-    std::memcpy(&value, at, sizeof value);
-    return reinterpret_cast<void*>(static_cast<uintptr_t>(value));
+    void* value;
+    std::memcpy(&value, slot, sizeof value);
+    return value;
 }
 
 bool HoldsAddress(const void* slot, const void* address)
 {
-    return IsReadable(slot, SlotSize) && ReadAddress(slot) == address;
+    return IsReadable(slot, SlotSize) && ReadSlot(slot) == address;
+}
+
+// The slot an instruction of `length` bytes before its operand names, read from its readable
+// bytes at `at`. A displacement is counted from the end of the instruction, in unsigned
+// arithmetic, so that one pointing outside the address space wraps instead of overflowing.
+void* OperandTarget(const uint8_t* at, size_t length)
+{
+    uint32_t operand;
+    std::memcpy(&operand, at + length, sizeof operand);
+    if (!RipRelative)
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(operand));
+    const uintptr_t end = reinterpret_cast<uintptr_t>(at) + length + OperandSize;
+    const auto displacement = static_cast<uintptr_t>(static_cast<intptr_t>(static_cast<int32_t>(operand)));
+    return reinterpret_cast<void*>(end + displacement);
+}
+
+bool HasOpcode(const uint8_t* at, const SlotForm& form)
+{
+    return std::memcmp(at, form.opcode, form.length) == 0;
 }
 
 // Stores an address into a slot whose page(s) VirtualProtect can make writable, and gives every
@@ -97,35 +139,38 @@ bool StoreAddress(void* slot, void* address)
     DWORD old;
     if (!VirtualProtect(slot, SlotSize, executable ? PAGE_EXECUTE_READWRITE : PAGE_READWRITE, &old))
         return false;
-    const uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address));
-    std::memcpy(slot, &value, sizeof value);
+    std::memcpy(slot, &address, sizeof address);
     VirtualProtect(first, 1, firstProtection, &old);
     VirtualProtect(last, 1, lastProtection, &old);
     return true;
 }
 
-bool IsSlotPattern(const uint8_t* at)
+// The opcode length of the form of `forms` found at `at`, of which `available` bytes can be
+// read, or 0 for none.
+template <size_t Count>
+size_t FormAt(const SlotForm (&forms)[Count], const uint8_t* at, size_t available)
 {
-    if (at[0] == 0xFF)
-        return at[1] == 0x15;
-    if (at[0] != 0x8B)
-        return false;
-    for (uint8_t second : RegisterLoads)
-        if (at[1] == second)
-            return true;
-    return false;
+    for (const SlotForm& form : forms)
+        if (form.length + OperandSize <= available && HasOpcode(at, form))
+            return form.length;
+    return 0;
+}
+
+size_t SlotFormAt(const uint8_t* at, size_t available)
+{
+    return RipRelative ? FormAt(X64Forms, at, available) : FormAt(X86Forms, at, available);
 }
 
 // An import jump stub (FF 25, jmp through a pointer) at the start is followed once, to the code
 // it jumps to. A stub whose pointer cannot be read is scanned as it stands.
 const uint8_t* FollowImportJump(const uint8_t* start)
 {
-    if (!IsReadable(start, PatternLength) || start[0] != 0xFF || start[1] != 0x25)
+    if (!IsReadable(start, ImportJump.length + OperandSize) || !HasOpcode(start, ImportJump))
         return start;
-    const void* pointer = ReadAddress(start + 2);
+    const void* pointer = OperandTarget(start, ImportJump.length);
     if (!IsReadable(pointer, SlotSize))
         return start;
-    return static_cast<const uint8_t*>(ReadAddress(pointer));
+    return static_cast<const uint8_t*>(ReadSlot(pointer));
 }
 
 // LoadStringW as this library imports it from USER32: through dllimport, taking the address
@@ -157,7 +202,7 @@ const wchar_t* RedirectSlotOrSayWhyNot(void* slotAddress)
 {
     if (!IsReadable(slotAddress, SlotSize))
         return L"it cannot be read";
-    void* previous = ReadAddress(slotAddress);
+    void* previous = ReadSlot(slotAddress);
     if (!previous)
         return L"it holds no address";
     if (previous == TranslatingLoader())
@@ -188,11 +233,12 @@ void RedirectByCodeScan(const void* codeAddress)
 {
     const uint8_t* start = FollowImportJump(static_cast<const uint8_t*>(codeAddress));
     state.PreviousLoadString = ImportedLoadString();
-    const size_t readable = ReadableLength(start, ScanWindow + PatternLength - 1);
-    for (size_t offset = 0; offset < ScanWindow && offset + PatternLength <= readable; ++offset) {
-        if (!IsSlotPattern(start + offset))
+    const size_t readable = ReadableLength(start, ScanWindow + LongestForm - 1);
+    for (size_t offset = 0; offset < ScanWindow && offset < readable; ++offset) {
+        const size_t length = SlotFormAt(start + offset, readable - offset);
+        if (!length)
             continue;
-        void* candidate = ReadAddress(start + offset + 2);
+        void* candidate = OperandTarget(start + offset, length);
         if (HoldsAddress(candidate, state.PreviousLoadString) && Redirect(candidate, state.PreviousLoadString)) {
             Diagnose(L"string resources: the code scan from 0x%llX found the slot 0x%llX of LoadStringW; it now leads "
                      L"to the translating loader", AddressValue(start), AddressValue(candidate));

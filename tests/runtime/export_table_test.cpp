@@ -38,14 +38,14 @@ std::string TextAt(const Image& image, DWORD rva)
     return end ? std::string(text, end) : "<outside the image>";
 }
 
-const IMAGE_NT_HEADERS32* NtHeaders(const Image& image)
+const IMAGE_NT_HEADERS* NtHeaders(const Image& image)
 {
     const auto* dos = At<IMAGE_DOS_HEADER>(image, 0);
     if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE || dos->e_lfanew < 0)
         return nullptr;
-    const auto* nt = At<IMAGE_NT_HEADERS32>(image, static_cast<DWORD>(dos->e_lfanew));
+    const auto* nt = At<IMAGE_NT_HEADERS>(image, static_cast<DWORD>(dos->e_lfanew));
     if (!nt || nt->Signature != IMAGE_NT_SIGNATURE ||
-        nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC)
+        nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR_MAGIC)
         return nullptr;
     return nt;
 }
@@ -55,15 +55,15 @@ Image LoadedImage(HMODULE module)
 {
     Image image{reinterpret_cast<const BYTE*>(module), sizeof(IMAGE_DOS_HEADER)};
     const auto* dos = At<IMAGE_DOS_HEADER>(image, 0);
-    image.size = dos ? static_cast<DWORD>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS32) : 0;
-    const IMAGE_NT_HEADERS32* nt = NtHeaders(image);
+    image.size = dos ? static_cast<DWORD>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS) : 0;
+    const IMAGE_NT_HEADERS* nt = NtHeaders(image);
     image.size = nt ? nt->OptionalHeader.SizeOfImage : 0;
     return image;
 }
 
 const IMAGE_DATA_DIRECTORY* Directory(const Image& image, int index)
 {
-    const IMAGE_NT_HEADERS32* nt = NtHeaders(image);
+    const IMAGE_NT_HEADERS* nt = NtHeaders(image);
     if (!nt || nt->OptionalHeader.NumberOfRvaAndSizes <= static_cast<DWORD>(index))
         return nullptr;
     return &nt->OptionalHeader.DataDirectory[index];
@@ -72,7 +72,7 @@ const IMAGE_DATA_DIRECTORY* Directory(const Image& image, int index)
 // Whether rva lies in a section of code: an export there is a function, not data.
 bool InCodeSection(const Image& image, DWORD rva)
 {
-    const IMAGE_NT_HEADERS32* nt = NtHeaders(image);
+    const IMAGE_NT_HEADERS* nt = NtHeaders(image);
     if (!nt)
         return false;
     const DWORD first = static_cast<DWORD>(reinterpret_cast<const BYTE*>(IMAGE_FIRST_SECTION(nt)) -

@@ -2,7 +2,8 @@
 # is a scripted host carrying VERBARIUM resources; the tests drive it one process per scenario.
 add_executable(source_host ${CMAKE_CURRENT_LIST_DIR}/source/source_host.cpp
                            ${CMAKE_CURRENT_LIST_DIR}/source/source_host.rc)
-target_include_directories(source_host PRIVATE ${PROJECT_SOURCE_DIR}/include ${CMAKE_CURRENT_LIST_DIR}/source)
+target_include_directories(source_host PRIVATE ${PROJECT_SOURCE_DIR}/include ${CMAKE_CURRENT_LIST_DIR}/source
+                           ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(source_host PRIVATE shell32)
 # Its string loading calls LoadStringW through the import slot (FF 15) only when optimised.
 target_compile_options(source_host PRIVATE -O2 -fno-optimize-sibling-calls)

@@ -1,5 +1,5 @@
 // A host that does not link the library: it loads vrRTLu.dll with LoadLibraryW, finds every
-// export by its decorated name, calls a few, and unloads it again, with and without VrInit;
+// export by its name, calls a few, and unloads it again, with and without VrInit;
 // after the unload nothing of the host leads into the library's code any more.
 #include <doctest.h>
 #include <windows.h>
@@ -30,17 +30,17 @@ const void* Address(HMODULE module, const char* name)
 }
 
 template <class Function>
-Function Resolve(HMODULE module, const char* name)
+Function Resolve(HMODULE module, const std::string& name)
 {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name.c_str())));
 }
 
 void CallSome(HMODULE module)
 {
-    const auto debug = Resolve<DebugFunction>(module, "_VrDebug@8");
-    const auto getStr = Resolve<GetStrFunction>(module, "_VrGetStr@4");
-    const auto getKey = Resolve<GetStringKeyFunction>(module, "_VrGetStringKey@4");
-    const auto count = Resolve<CountFunction>(module, "_VrGetMessageCount@0");
+    const auto debug = Resolve<DebugFunction>(module, vrtest::ExportName("_VrDebug@8"));
+    const auto getStr = Resolve<GetStrFunction>(module, vrtest::ExportName("_VrGetStr@4"));
+    const auto getKey = Resolve<GetStringKeyFunction>(module, vrtest::ExportName("_VrGetStringKey@4"));
+    const auto count = Resolve<CountFunction>(module, vrtest::ExportName("_VrGetMessageCount@0"));
     REQUIRE((debug && getStr && getKey && count));
     wchar_t report[141];
     CHECK(debug(report, nullptr) == 0x410);
@@ -53,18 +53,21 @@ void CallSome(HMODULE module)
 
 } // namespace
 
-TEST_CASE("loaded by name, every export found by its decorated name, unloaded without VrInit")
+TEST_CASE("loaded by name, every export found by its name, unloaded without VrInit")
 {
     REQUIRE(GetModuleHandleW(L"vrRTLu.dll") == nullptr); // this host does not import it
     const HMODULE module = LoadLibraryW(L"vrRTLu.dll");
     REQUIRE(module != nullptr);
-    for (const char* name : vrtest::ExportNames) {
+    for (const std::string& name : vrtest::ExportNames) {
         CAPTURE(name);
-        CHECK(Address(module, name) != nullptr);
+        CHECK(Address(module, name.c_str()) != nullptr);
     }
-    // The undecorated names are not exported.
-    CHECK(Address(module, "VrGetStr") == nullptr);
-    CHECK(Address(module, "VrGetStr@4") == nullptr);
+    // No other form of a name is exported: not the other architecture's, not a half-decorated one.
+    for (const char* other : {"VrGetStr", "VrGetStr@4", "_VrGetStr@4"}) {
+        CAPTURE(other);
+        if (other != vrtest::ExportName("_VrGetStr@4"))
+            CHECK(Address(module, other) == nullptr);
+    }
     CallSome(module);
 
     CHECK(FreeLibrary(module) != 0);
@@ -112,7 +115,7 @@ TEST_CASE("unloading a started library removes its hook first")
 {
     const HMODULE module = LoadLibraryW(L"vrRTLu.dll");
     REQUIRE(module != nullptr);
-    const auto init = Resolve<InitFunction>(module, "__VrInit@28");
+    const auto init = Resolve<InitFunction>(module, vrtest::ExportName("__VrInit@28"));
     REQUIRE(static_cast<bool>(init));
     const int result = init(L"", nullptr, 0, nullptr, 0x0002 /* NoStringRedirect */, nullptr, nullptr);
     REQUIRE(result != 0);
@@ -194,7 +197,7 @@ TEST_CASE("unloading a started library gives every redirected slot its former lo
         void* volatile ownSlot = original;
         const HMODULE module = LoadLibraryW(L"vrRTLu.dll");
         REQUIRE(module != nullptr);
-        const auto init = Resolve<InitFunction>(module, "__VrInit@28");
+        const auto init = Resolve<InitFunction>(module, vrtest::ExportName("__VrInit@28"));
         void* slot = row.nameImportSlot ? &LoadStringImportSlot : row.nameOwnSlot ? const_cast<void**>(&ownSlot) : nullptr;
         init(file.c_str(), nullptr, German, nullptr, IgnoreStoredLanguage | NoHook,
              row.scan ? reinterpret_cast<const void*>(&LoadHostString) : nullptr, slot);
@@ -220,7 +223,7 @@ TEST_CASE("a redirected slot that the host changed since is left as the host set
     void* volatile ownSlot = original;
     const HMODULE module = LoadLibraryW(L"vrRTLu.dll");
     REQUIRE(module != nullptr);
-    const auto init = Resolve<InitFunction>(module, "__VrInit@28");
+    const auto init = Resolve<InitFunction>(module, vrtest::ExportName("__VrInit@28"));
     init(file.c_str(), nullptr, German, nullptr, IgnoreStoredLanguage | NoHook,
          reinterpret_cast<const void*>(&LoadHostString), const_cast<void**>(&ownSlot));
     REQUIRE(SlotValue(ownSlot) != original);

@@ -1,12 +1,10 @@
 # The SDK folder proven from the outside: hosts that know the library only through it.
-set(VR_SDK_DIR ${CMAKE_BINARY_DIR}/sdk)
-
 # vrprobe prints VrDebug's report and the key of "abc"; it ships in the SDK's bin/.
 add_executable(vrprobe sdk/vrprobe.cpp)
 target_link_libraries(vrprobe PRIVATE vrRTLu_host)
 add_custom_command(TARGET vrprobe POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${VR_SDK_DIR}/bin
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:vrprobe> ${VR_SDK_DIR}/bin)
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VR_SDK_DIR}/${VR_SDK_BIN}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:vrprobe> ${VR_SDK_DIR}/${VR_SDK_BIN})
 add_dependencies(sdk vrprobe)
 add_test(NAME vrprobe COMMAND vrprobe WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set_tests_properties(vrprobe PROPERTIES PASS_REGULAR_EXPRESSION "Key of \"abc\": 0x00000003352441C2")
@@ -21,23 +19,30 @@ add_test(NAME sdk_mingw_host
           -P ${CMAKE_CURRENT_SOURCE_DIR}/sdk/mingw_host/run_host.cmake)
 
 # The same host compiled for the MSVC ABI and linked by lld-link against vrRTLu.lib and KERNEL32
-# alone: no C run-time, its own entry point. lld-link reads MinGW's libkernel32.a; those objects
-# carry no safe exception-handler table, hence /safeseh:no.
+# alone: no C run-time, its own entry point. lld-link reads MinGW's libkernel32.a; on x86 those
+# objects carry no safe exception-handler table, hence /safeseh:no (x86-64 has no such table).
 find_program(VR_CLANG NAMES clang-14 clang)
 find_library(VR_KERNEL32 kernel32)
 if(VR_CLANG AND VR_LLD_LINK AND VR_KERNEL32)
+  if(VR_ARCH STREQUAL x64)
+    set(msvc_target x86_64-pc-windows-msvc)
+    set(msvc_link_options)
+  else()
+    set(msvc_target i686-pc-windows-msvc)
+    set(msvc_link_options /safeseh:no)
+  endif()
   set(host_dir ${CMAKE_CURRENT_BINARY_DIR}/sdk_msvc_host)
   set(host_source ${CMAKE_CURRENT_SOURCE_DIR}/sdk/sdk_host.c)
   add_custom_command(OUTPUT ${host_dir}/sdk_msvc_host.exe
     COMMAND ${CMAKE_COMMAND} -E make_directory ${host_dir}
-    COMMAND ${VR_CLANG} --target=i686-pc-windows-msvc -O1 -ffreestanding -fno-stack-protector
+    COMMAND ${VR_CLANG} --target=${msvc_target} -O1 -ffreestanding -fno-stack-protector
             -Wall -Wextra -I${VR_SDK_DIR}/include -c ${host_source} -o ${host_dir}/sdk_host.obj
-    COMMAND ${VR_LLD_LINK} /nologo /subsystem:console /entry:HostStart /nodefaultlib /safeseh:no
-            ${host_dir}/sdk_host.obj ${VR_SDK_DIR}/lib/vrRTLu.lib ${VR_KERNEL32}
+    COMMAND ${VR_LLD_LINK} /nologo /subsystem:console /entry:HostStart /nodefaultlib ${msvc_link_options}
+            ${host_dir}/sdk_host.obj ${VR_SDK_DIR}/${VR_SDK_LIB}/vrRTLu.lib ${VR_KERNEL32}
             /out:${host_dir}/sdk_msvc_host.exe
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VR_SDK_DIR}/bin/vrRTLu.dll ${host_dir}
-    DEPENDS ${host_source} sdk ${VR_SDK_DIR}/lib/vrRTLu.lib ${VR_SDK_DIR}/include/vrRTLu.h
-            ${VR_SDK_DIR}/bin/vrRTLu.dll)
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VR_SDK_DIR}/${VR_SDK_BIN}/vrRTLu.dll ${host_dir}
+    DEPENDS ${host_source} sdk ${VR_SDK_DIR}/${VR_SDK_LIB}/vrRTLu.lib ${VR_SDK_DIR}/include/vrRTLu.h
+            ${VR_SDK_DIR}/${VR_SDK_BIN}/vrRTLu.dll)
   add_custom_target(sdk_msvc_host ALL DEPENDS ${host_dir}/sdk_msvc_host.exe)
   add_test(NAME sdk_msvc_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${host_dir}/sdk_msvc_host.exe)
 else()

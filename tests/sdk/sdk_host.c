@@ -52,9 +52,25 @@ static void Check(const char *what, unsigned long got, unsigned long expected)
     CheckNamed("", what, got, expected);
 }
 
-/* Compares an import slot of this host with the export of the documented name. */
-static void CheckImport(Handle library, const char *exportName, const void *imported)
+/* The name the library exports a function under: decorated on x86 (_VrGetStr@4), as declared
+ * on x86-64 (VrGetStr), where there is no stdcall decoration. name holds 32 characters. */
+static const char *ExportName(const char *x86Name, char *name)
 {
+    int i = 0;
+    if (sizeof(void *) == 4)
+        return x86Name;
+    for (++x86Name; *x86Name && *x86Name != '@' && i < 31; ++x86Name)
+        name[i++] = *x86Name;
+    name[i] = 0;
+    return name;
+}
+
+/* Compares an import slot of this host with the export of the documented name, given in its
+ * x86 form. */
+static void CheckImport(Handle library, const char *x86Name, const void *imported)
+{
+    char buffer[32];
+    const char *exportName = ExportName(x86Name, buffer);
     const void *exported = GetProcAddress(library, exportName);
     CheckNamed(exportName, " imported from the export of that name", exported && exported == imported,
                1);

@@ -3,12 +3,18 @@
 
 namespace vrtest {
 
-const char* const ExportNames[19] = {
-    "_VrDebug@8",           "_VrGetCurrentLang@0",  "_VrGetFirstMessage@0", "_VrGetLang@4",
-    "_VrGetLangCount@0",    "_VrGetLangName@8",     "_VrGetLangNameAbbr@8", "_VrGetMessageCount@0",
-    "_VrGetNextMessage@12", "_VrGetStr@4",          "_VrGetStringKey@4",    "_VrIsLangAvailable@4",
-    "_VrOnLangSelCmdRange@4", "_VrSetCurrentLang@8", "_VrSetupDlg@4",       "_VrSetupMenu@4",
-    "_VrSetupMenuForce@4",  "_VrUpdateWndMenu@4",   "__VrInit@28",
-};
+const std::vector<std::string> ExportNames = [] {
+    const char* const decorated[19] = {
+        "_VrDebug@8",           "_VrGetCurrentLang@0",  "_VrGetFirstMessage@0", "_VrGetLang@4",
+        "_VrGetLangCount@0",    "_VrGetLangName@8",     "_VrGetLangNameAbbr@8", "_VrGetMessageCount@0",
+        "_VrGetNextMessage@12", "_VrGetStr@4",          "_VrGetStringKey@4",    "_VrIsLangAvailable@4",
+        "_VrOnLangSelCmdRange@4", "_VrSetCurrentLang@8", "_VrSetupDlg@4",       "_VrSetupMenu@4",
+        "_VrSetupMenuForce@4",  "_VrUpdateWndMenu@4",   "__VrInit@28",
+    };
+    std::vector<std::string> names;
+    for (const char* name : decorated)
+        names.push_back(ExportName(name));
+    return names;
+}();
 
 } // namespace vrtest

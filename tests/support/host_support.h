@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "catalogue/message_writer.h"
+#include "support/export_name.h"
 
 namespace vrtest {
 
-// The library's exports by their decorated names, in the order of its export table.
-extern const char* const ExportNames[19];
+// The library's export names for this build's architecture, in the order of its export table.
+extern const std::vector<std::string> ExportNames;
 
 // Texts: UTF-8 for reports and the lines hosts print, char16_t for the catalogue's records.
 std::string Utf8(std::wstring_view text);

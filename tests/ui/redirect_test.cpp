@@ -15,9 +15,15 @@
 
 using namespace vrtest;
 
-// The import slots of this program, by their linker names.
+// The import slots of this program, by their linker names: stdcall-decorated with the leading
+// underscore of C names on x86, undecorated on x86-64.
+#ifdef _WIN64
+extern void* LoadStringImportSlot __asm__("__imp_LoadStringW");
+extern void* GetModuleHandleImportSlot __asm__("__imp_GetModuleHandleW");
+#else
 extern void* LoadStringImportSlot __asm__("__imp__LoadStringW@16");
 extern void* GetModuleHandleImportSlot __asm__("__imp__GetModuleHandleW@4");
+#endif
 
 namespace {
 
@@ -100,17 +106,45 @@ struct Pages {
 
 void Put(uint8_t* at, std::initializer_list<uint8_t> bytes) { std::memcpy(at, bytes.begin(), bytes.size()); }
 
-void PutAddress(uint8_t* at, const void* address)
-{
-    uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address));
-    std::memcpy(at, &value, sizeof value);
-}
+constexpr bool RipRelative = sizeof(void*) == 8;
+
+void PutWord(uint8_t* at, uint32_t value) { std::memcpy(at, &value, sizeof value); }
+
+// A slot holds an address, pointer-sized.
+void PutSlot(void* slot, const void* value) { std::memcpy(slot, &value, sizeof value); }
 
 void* SlotValue(const void* slot)
 {
-    uint32_t value;
+    void* value;
     std::memcpy(&value, slot, sizeof value);
-    return reinterpret_cast<void*>(static_cast<uintptr_t>(value));
+    return value;
+}
+
+// The 32-bit operand that names the slot: its absolute address on x86, its displacement from
+// the end of the instruction (which the operand ends) on x86-64. False when the slot lies
+// beyond a displacement's reach.
+bool PutOperand(uint8_t* operand, const void* slot)
+{
+    const uintptr_t target = reinterpret_cast<uintptr_t>(slot);
+    if (!RipRelative) {
+        PutWord(operand, static_cast<uint32_t>(target));
+        return true;
+    }
+    const intptr_t displacement = static_cast<intptr_t>(target - reinterpret_cast<uintptr_t>(operand + 4));
+    PutWord(operand, static_cast<uint32_t>(displacement));
+    return displacement == static_cast<int32_t>(displacement);
+}
+
+// A load of the slot's content into ESI (RSI on x86-64); returns its length.
+size_t PutLoadIntoEsi(uint8_t* at, const void* slot)
+{
+    if (RipRelative)
+        Put(at, {0x48, 0x8B, 0x35});
+    else
+        Put(at, {0x8B, 0x35});
+    const size_t opcode = RipRelative ? 3 : 2;
+    PutOperand(at + opcode, slot);
+    return opcode + 4;
 }
 
 DWORD Protection(const void* address)
@@ -144,13 +178,13 @@ TEST_CASE("child: the code scan follows one import jump at the start" * doctest:
     uint8_t* pointer = pages.base + 0x100;
     uint8_t* code = pages.base + 0x200;
     uint8_t* slot = pages.base + 0x2000;
-    uint8_t* stubSlot = pages.base + 0x2004;
-    Put(stub, {0xFF, 0x25}), PutAddress(stub + 2, pointer);
-    Put(stub + 6, {0xFF, 0x15}), PutAddress(stub + 8, stubSlot);  // behind the jump: never scanned
-    PutAddress(pointer, code);
-    Put(code, {0xFF, 0x15}), PutAddress(code + 2, slot);
-    PutAddress(slot, ImportedLoadStringW());
-    PutAddress(stubSlot, ImportedLoadStringW());
+    uint8_t* stubSlot = pages.base + 0x2008;
+    Put(stub, {0xFF, 0x25}), PutOperand(stub + 2, pointer);
+    Put(stub + 6, {0xFF, 0x15}), PutOperand(stub + 8, stubSlot);  // behind the jump: never scanned
+    PutSlot(pointer, code);
+    Put(code, {0xFF, 0x15}), PutOperand(code + 2, slot);
+    PutSlot(slot, ImportedLoadStringW());
+    PutSlot(stubSlot, ImportedLoadStringW());
 
     Start(stub, nullptr);
     CHECK(SlotValue(slot) != ImportedLoadStringW());
@@ -171,15 +205,15 @@ TEST_CASE("child: the code scan recognises exactly its patterns within its windo
     uint8_t* code = pages.base;
     uint8_t* stub = pages.base + 0xE00;
     uint8_t* slot = pages.base + 0x2010;
-    PutAddress(slot, ImportedLoadStringW());
-    Put(stub, {0xFF, 0x25}), PutAddress(stub + 2, slot);
+    PutSlot(slot, ImportedLoadStringW());
+    Put(stub, {0xFF, 0x25}), PutOperand(stub + 2, slot);
     uint8_t* operand = code + offset + opcode.size() / 2;
     for (size_t i = 0; i < opcode.size(); i += 2)
         code[offset + i / 2] = Hex(opcode, i);
     if (opcode == L"E8")
-        PutAddress(operand, reinterpret_cast<void*>(stub - (operand + 4)));
+        PutWord(operand, static_cast<uint32_t>(stub - (operand + 4)));
     else
-        PutAddress(operand, slot);
+        PutOperand(operand, slot);
 
     Start(code, nullptr);
     CAPTURE(parameter);
@@ -203,9 +237,13 @@ TEST_CASE("child: the code scan passes over candidates it cannot read" * doctest
     uint8_t* cutShort = base + 2 * 4096 - 2;
     const void* candidates[] = {reinterpret_cast<void*>(0x10), base + 2 * 4096 + 16, base + 3 * 4096 + 16,
                                 cutShort, straddling};
-    for (size_t i = 0; i < 5; ++i)
-        Put(base + 6 * i, {0xFF, 0x15}), PutAddress(base + 6 * i + 2, candidates[i]);
-    PutAddress(straddling, ImportedLoadStringW());
+    // A displacement reaches 2 GB either way: code above that names the lowest address it can.
+    if (!PutOperand(base + 2, candidates[0]))
+        PutWord(base + 2, 0x80000000u);
+    Put(base, {0xFF, 0x15});
+    for (size_t i = 1; i < 5; ++i)
+        Put(base + 6 * i, {0xFF, 0x15}), PutOperand(base + 6 * i + 2, candidates[i]);
+    PutSlot(straddling, ImportedLoadStringW());
     Put(cutShort, {0x00, 0x00});
 
     Start(base, nullptr);
@@ -227,8 +265,8 @@ TEST_CASE("child: the code scan stops where readable memory ends" * doctest::ski
     std::memset(base, 0x90, 4096);
     uint8_t* slot = base + 16;
     uint8_t* code = base + 4096 - 9;
-    PutAddress(slot, ImportedLoadStringW());
-    Put(code, {0xFF, 0x15}), PutAddress(code + 2, slot);
+    PutSlot(slot, ImportedLoadStringW());
+    Put(code, {0xFF, 0x15}), PutOperand(code + 2, slot);
     Put(code + 6, {0x90, 0xFF, 0x15});  // its operand would lie in the reserved page
 
     Start(code, nullptr);
@@ -251,9 +289,9 @@ TEST_CASE("child: a code address and a slot address together" * doctest::skip())
     Pages code(1);
     Pages named(1, PAGE_READWRITE);
     uint8_t* slot = code.base + 0x800;
-    PutAddress(slot, ImportedLoadStringW());
-    Put(code.base, {0x8B, 0x35}), PutAddress(code.base + 2, slot);
-    PutAddress(named.base, reinterpret_cast<void*>(&CountingLoadString));
+    PutSlot(slot, ImportedLoadStringW());
+    PutLoadIntoEsi(code.base, slot);
+    PutSlot(named.base, reinterpret_cast<void*>(&CountingLoadString));
     DWORD old;
     VirtualProtect(named.base, 4096, PAGE_READONLY, &old);
 
@@ -282,7 +320,7 @@ TEST_CASE("child: a slot that cannot be made writable is not written" * doctest:
 {
     HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, nullptr);
     uint8_t* writable = static_cast<uint8_t*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 4096));
-    PutAddress(writable, reinterpret_cast<void*>(&CountingLoadString));
+    PutSlot(writable, reinterpret_cast<void*>(&CountingLoadString));
     HANDLE readOnly = nullptr;
     DuplicateHandle(GetCurrentProcess(), mapping, GetCurrentProcess(), &readOnly, FILE_MAP_READ, FALSE, 0);
     uint8_t* view = static_cast<uint8_t*>(MapViewOfFile(readOnly, FILE_MAP_READ, 0, 0, 4096));
@@ -369,10 +407,21 @@ TEST_CASE("string-resource redirection, one host process per VrInit")
         CheckScenario(name);
 }
 
+// On x86-64 the loads are the REX.W forms (48) of the same registers and the REX.W + REX.R
+// forms (4C) that name r9 to r15 with the same ModRMs; without REX.W a load takes 32 bits only.
 TEST_CASE("the code scan's patterns and window")
 {
-    for (const wchar_t* parameter : {L"FF15@0:1", L"8B0D@0:1", L"8B15@0:1", L"8B1D@0:1", L"8B2D@0:1",
-                                     L"8B35@0:1", L"8B3D@0:1", L"8B05@0:0", L"8B25@0:0", L"A1@0:0",
-                                     L"E8@0:0", L"FF25@7:0", L"FF15@3999:1", L"FF15@4000:0", L"8B0D@1234:1"})
+    const std::initializer_list<const wchar_t*> x86 = {
+        L"FF15@0:1", L"8B0D@0:1", L"8B15@0:1", L"8B1D@0:1", L"8B2D@0:1", L"8B35@0:1", L"8B3D@0:1",
+        L"8B05@0:0", L"8B25@0:0", L"A1@0:0",   L"E8@0:0",   L"FF25@7:0", L"FF15@3999:1",
+        L"FF15@4000:0", L"8B0D@1234:1"};
+    const std::initializer_list<const wchar_t*> x64 = {
+        L"FF15@0:1",     L"488B0D@0:1",   L"488B15@0:1",    L"488B1D@0:1",   L"488B2D@0:1",
+        L"488B35@0:1",   L"488B3D@0:1",   L"4C8B0D@0:1",    L"4C8B15@0:1",   L"4C8B1D@0:1",
+        L"4C8B2D@0:1",   L"4C8B35@0:1",   L"4C8B3D@0:1",    L"488B05@0:0",   L"488B25@0:0",
+        L"4C8B05@0:0",   L"4C8B25@0:0",   L"8B0D@0:0",      L"8B35@0:0",     L"E8@0:0",
+        L"FF25@7:0",     L"FF15@3999:1",  L"FF15@4000:0",   L"488B0D@3999:1", L"4C8B3D@4000:0",
+        L"4C8B15@1234:1"};
+    for (const wchar_t* parameter : RipRelative ? x64 : x86)
         CheckScenario("child: the code scan recognises exactly its patterns within its window", {parameter});
 }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/export_name.h"
 #include "vrRTLu.h"
 
 namespace {
@@ -39,24 +40,24 @@ std::FILE* output = nullptr;
 std::vector<unsigned short> filter;
 
 template <class Function>
-void Resolve(Function& function, const char* name)
+void Resolve(Function& function, const std::string& name)
 {
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library.module, name)));
+    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library.module, name.c_str())));
 }
 
 void LoadVr()
 {
     library.module = LoadLibraryW(L"vrRTLu.dll");
-    Resolve(library.init, "__VrInit@28");
-    Resolve(library.getStr, "_VrGetStr@4");
-    Resolve(library.langCount, "_VrGetLangCount@0");
-    Resolve(library.lang, "_VrGetLang@4");
-    Resolve(library.currentLang, "_VrGetCurrentLang@0");
-    Resolve(library.langName, "_VrGetLangName@8");
-    Resolve(library.langNameAbbr, "_VrGetLangNameAbbr@8");
-    Resolve(library.isLangAvailable, "_VrIsLangAvailable@4");
-    Resolve(library.setCurrentLang, "_VrSetCurrentLang@8");
-    Resolve(library.onLangSelCmdRange, "_VrOnLangSelCmdRange@4");
+    Resolve(library.init, vrtest::ExportName("__VrInit@28"));
+    Resolve(library.getStr, vrtest::ExportName("_VrGetStr@4"));
+    Resolve(library.langCount, vrtest::ExportName("_VrGetLangCount@0"));
+    Resolve(library.lang, vrtest::ExportName("_VrGetLang@4"));
+    Resolve(library.currentLang, vrtest::ExportName("_VrGetCurrentLang@0"));
+    Resolve(library.langName, vrtest::ExportName("_VrGetLangName@8"));
+    Resolve(library.langNameAbbr, vrtest::ExportName("_VrGetLangNameAbbr@8"));
+    Resolve(library.isLangAvailable, vrtest::ExportName("_VrIsLangAvailable@4"));
+    Resolve(library.setCurrentLang, vrtest::ExportName("_VrSetCurrentLang@8"));
+    Resolve(library.onLangSelCmdRange, vrtest::ExportName("_VrOnLangSelCmdRange@4"));
 }
 
 void Print(const std::wstring& line)
