@@ -150,6 +150,20 @@ struct Program {
     std::vector<Resource> dialogs, menus;
 };
 
+// The machine a program loaded as a data file is built for, from its file header. The system
+// directory of a 64-bit host holds Wine's 64-bit programs, that of a 32-bit host its 32-bit ones.
+WORD Machine(HMODULE dataFile)
+{
+    const auto* base = reinterpret_cast<const BYTE*>(reinterpret_cast<uintptr_t>(dataFile) & ~uintptr_t(3));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE || dos->e_lfanew <= 0 || dos->e_lfanew > 4096)
+        return 0;
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    return nt->Signature == IMAGE_NT_SIGNATURE ? nt->FileHeader.Machine : 0;
+}
+
+const WORD HostMachine = sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386;
+
 std::vector<Program> LoadPrograms()
 {
     wchar_t system[MAX_PATH];
@@ -174,6 +188,10 @@ TEST_CASE("dialogs and menus of Wine's own programs come out exactly as the rule
     std::vector<Program> programs = LoadPrograms();
     REQUIRE(!programs.empty());
     REQUIRE(programs[0].name == L"notepad.exe");
+    for (const Program& program : programs) {
+        CAPTURE(vrtest::Utf8(program.name));
+        CHECK(Machine(program.module) == HostMachine);
+    }
 
     Catalogue catalogue;
     std::map<std::wstring, std::vector<std::wstring>> dialogTexts;
