@@ -48,3 +48,10 @@ if(VR_CLANG AND VR_LLD_LINK AND VR_KERNEL32)
 else()
   message(WARNING "clang, lld-link or kernel32 not found: no test of vrRTLu.lib")
 endif()
+
+# The package picks the architecture from the project's pointer size and says clearly when
+# this SDK has none for it.
+add_test(NAME sdk_package_architecture
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/sdk/package_check
+          -DBINARY=${CMAKE_CURRENT_BINARY_DIR}/sdk_package_check -DSDK=${VR_SDK_DIR} -DARCH=${VR_ARCH}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/sdk/package_check/check.cmake)
