@@ -1,9 +1,13 @@
-/* vrRTLu: the Verbarium run-time library, Unicode build, for 32-bit Windows hosts.
+/* vrRTLu: the Verbarium run-time library, Unicode build, for 32-bit and 64-bit Windows
+ * hosts: one header for both, one DLL per architecture.
  *
  * A host calls VrInit once, on its GUI thread; from then on its dialogs, menus and
  * string resources appear in the language the user picks. Every function uses the
- * stdcall convention and is exported by its decorated name (_VrGetStr@4, __VrInit@28);
- * link against vrRTLu.lib (MSVC form) or libvrRTLu.dll.a (MinGW) to reach them.
+ * stdcall convention. On x86 each is exported by its decorated name (_VrGetStr@4,
+ * __VrInit@28); on x86-64, which has no such decoration, by the name declared here
+ * (VrGetStr, _VrInit); both DLLs number them 1 to 19 in the same order. Link against
+ * the import library of the host's architecture, vrRTLu.lib (MSVC form) or
+ * libvrRTLu.dll.a (MinGW), to reach them.
  *
  * Texts are NUL-terminated UTF-16. Language identifiers are Windows LANGIDs in the
  * low 16 bits of a 32-bit value.

@@ -22,14 +22,15 @@ for dir in win32 win64; do
 done
 
 # Wine's background processes start with the first program of a prefix and inherit its output;
-# starting them here, with their output going nowhere, keeps CTest from waiting on them.
+# starting them here, with their output going nowhere, keeps CTest from waiting on them. A test
+# that hangs fails after 5 minutes (the slowest takes seconds) rather than holding up the run.
 run_ctest() {
   local dir=$1
   (
     export WINEARCH=$dir
     source scripts/wine-env.sh
     cd "build/$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
-      'wine cmd /c exit </dev/null >/dev/null 2>&1; ctest --output-on-failure -j "$1"' _ "$jobs"
+      'wine cmd /c exit </dev/null >/dev/null 2>&1; ctest --output-on-failure --timeout 300 -j "$1"' _ "$jobs"
   ) 2>&1 | tee "build/$dir/ctest.log"
   return "${PIPESTATUS[0]}"
 }
