@@ -202,6 +202,7 @@ TEST_CASE("pseudo-translation: look-alike letters, a third longer, brackets; wha
         {"Copy %1 to %2!s! now", "[Çöþý %1 ŧö %2!s! ñöŵ~~~]"},
         {"\nLine one\\nstill\n\n", "\n[Ļîñé öñé\\nšŧîļļ~~~]\n\n"},
         {"Grüße", "[Ĝŕüßé]"},
+        {"Unknown escape [\\%1!c!]", "[Ûñķñöŵñ éšçåþé [\\%1!c!]~~~~~]"},
         {"\n", "\n"},
     };
     for (const Case& c : cases) {

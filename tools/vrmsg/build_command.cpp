@@ -50,25 +50,11 @@ struct Build {
     int errors = 0;
 };
 
-// LANGUAGE= must be four hexadecimal digits of a language the table knows.
-const Language* ParseIdentifier(const std::string& digits, std::string& why)
-{
-    bool hex = digits.size() == 4;
-    for (char c : digits)
-        hex = hex && std::isxdigit(static_cast<unsigned char>(c));
-    const Language* language = hex ? LanguageOfId(uint16_t(std::stoul(digits, nullptr, 16))) : nullptr;
-    if (!hex)
-        why = "'" + digits + "' is not a Windows language identifier: give four hexadecimal digits, such as 0407";
-    else if (!language)
-        why = "'" + digits + "' names no language that Windows knows";
-    return language;
-}
-
 bool ParseInput(const std::string& operand, Input& input, std::string& why)
 {
     size_t eq = operand.find('=');
     input.path = eq == std::string::npos ? operand : operand.substr(eq + 1);
-    return eq == std::string::npos || (input.given = ParseIdentifier(operand.substr(0, eq), why)) != nullptr;
+    return eq == std::string::npos || (input.given = LanguageOfDigits(operand.substr(0, eq), why)) != nullptr;
 }
 
 int Report(Build& build, const std::string& file, const Diagnostic& d)
@@ -195,7 +181,7 @@ int ReadRequest(ParsedArguments& parsed, Request& r, std::string& why)
         return why = "an output (-o FILE) and at least one PO file are needed", 2;
     if (r.utf16 && !r.enciphered)
         return why = "--utf16 needs --pass-phrase-file: a plain message file is UTF-8", 2;
-    if (o.count("--source-language") && !(r.source = ParseIdentifier(o["--source-language"], why)))
+    if (o.count("--source-language") && !(r.source = LanguageOfDigits(o["--source-language"], why)))
         return 2;
     r.inputs.resize(parsed.operands.size());
     for (size_t i = 0; i < r.inputs.size(); ++i)

@@ -13,5 +13,7 @@ int RunBuild(const Arguments& args);
 int RunCheck(const Arguments& args);
 int RunDump(const Arguments& args);
 int RunStats(const Arguments& args);
+int RunExtract(const Arguments& args);
+int RunPseudo(const Arguments& args);
 
 } // namespace vr::msg

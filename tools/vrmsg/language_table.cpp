@@ -159,6 +159,7 @@ const Language Languages[] = {
     {0x0415, "pl-PL", "Polish (Poland)"},
     {0x0416, "pt-BR", "Portuguese (Brazil)"},
     {0x0816, "pt-PT", "Portuguese (Portugal)"},
+    {0x0501, "qps-ploc", "Pseudo (Pseudo Locale)"},  // Windows' language for pseudo-translations
     {0x0446, "pa-IN", "Punjabi (India)"},
     {0x0846, "pa-Arab-PK", "Punjabi (Islamic Republic of Pakistan)"},
     {0x046B, "quz-BO", "Quechua (Bolivia)"},
@@ -346,6 +347,19 @@ const Language* LanguageOfId(uint16_t id)
         if (l.id == id)
             return &l;
     return nullptr;
+}
+
+const Language* LanguageOfDigits(const std::string& digits, std::string& why)
+{
+    bool hex = digits.size() == 4;
+    for (char c : digits)
+        hex = hex && std::isxdigit(static_cast<unsigned char>(c));
+    const Language* language = hex ? LanguageOfId(uint16_t(std::stoul(digits, nullptr, 16))) : nullptr;
+    if (!hex)
+        why = "'" + digits + "' is not a Windows language identifier: give four hexadecimal digits, such as 0407";
+    else if (!language)
+        why = "'" + digits + "' names no language that Windows knows";
+    return language;
 }
 
 std::string GettextTag(const Language& language)

@@ -21,6 +21,10 @@ const Language* LanguageOfTag(const std::string& gettextTag);
 // The language of an identifier, or null when the table does not name it.
 const Language* LanguageOfId(uint16_t id);
 
+// The language of an identifier written as four hexadecimal digits ("0407"); null, with why
+// set, when they are not that or name no language of the table.
+const Language* LanguageOfDigits(const std::string& digits, std::string& why);
+
 // The Language header value for a language: "de_DE", "sr_RS@latin".
 std::string GettextTag(const Language& language);
 

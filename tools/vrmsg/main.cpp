@@ -14,6 +14,8 @@ struct Command {
 };
 
 const Command Commands[] = {
+    {"extract", vr::msg::RunExtract, "write the texts of built programs as a PO template"},
+    {"pseudo", vr::msg::RunPseudo, "pseudo-translate a template, for trying layouts"},
     {"build", vr::msg::RunBuild, "make a message file from PO files"},
     {"check", vr::msg::RunCheck, "say what the library makes of a message file"},
     {"dump", vr::msg::RunDump, "list a message file's records, or write them as PO files"},

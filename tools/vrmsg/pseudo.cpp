@@ -57,9 +57,10 @@ size_t AppendBody(std::string& out, const std::string& s, size_t begin, size_t e
     size_t characters = 0;
     for (size_t i = begin; i < end; ++characters) {
         char c = s[i];
-        size_t next = c == '%'                  ? std::min(PlaceholderEnd(s, i), end)
-                      : (c == '&' || c == '\\') ? std::min(CharacterEnd(s, i + 1 < end ? i + 1 : i), end)
-                                                : CharacterEnd(s, i);
+        bool escape = c == '\\' && i + 1 < end && IsLetter(s[i + 1]);
+        size_t next = c == '%'             ? std::min(PlaceholderEnd(s, i), end)
+                      : c == '&' || escape ? std::min(CharacterEnd(s, i + 1 < end ? i + 1 : i), end)
+                                           : CharacterEnd(s, i);
         if (IsLetter(c))
             out += c >= 'a' ? kLower[c - 'a'] : kUpper[c - 'A'];
         else

@@ -9,7 +9,7 @@ namespace vr::pseudo {
 // The pseudo-translation of a source text (UTF-8): letters become accented look-alikes, the text
 // grows by about a third and is bracketed. What a program or the platform reads in a text stays
 // as it is: the character after '&' (the mnemonic key, or the second '&' of "&&"), printf
-// conversions and FormatMessage inserts, a backslash and the character after it, everything from
+// conversions and FormatMessage inserts, a backslash and the letter after it, everything from
 // the first tab on (the accelerator text of a menu item), and leading and trailing newlines.
 std::string Translate(const std::string& text);
 

@@ -1,0 +1,163 @@
+// vrmsg extract: the texts of built programs (EXE and DLL, 32- or 64-bit) as a PO template,
+// one entry per distinct text, since the library keys a translation by its source text alone.
+// Entries come in the order their texts are first met (modules as given, resources in their
+// directory's order, items in their template's), so that the same programs give the same file.
+#include <cstdio>
+#include <ctime>
+#include <map>
+
+#include "catalogue/string_key.h"
+#include "catalogue/utf8.h"
+#include "cli.h"
+#include "format_check.h"
+#include "po_writer.h"
+#include "resource_texts.h"
+
+namespace vr::msg {
+
+namespace {
+
+const char Help[] =
+    "Usage: vrmsg extract -o TEMPLATE.pot [OPTION]... MODULE...\n"
+    "Write the texts of programs (EXE or DLL, 32- or 64-bit) as a PO template: dialog captions\n"
+    "and control texts, menu item texts at every depth and string-table strings, in every\n"
+    "resource language the modules hold. Each entry's references name where the text stands:\n"
+    "MODULE:DIALOG:NAME:LANGUAGE[:CONTROL], MODULE:MENU:NAME:LANGUAGE:ITEM (Pn.m for a\n"
+    "popup by position), MODULE:STRINGTABLE:BLOCK:LANGUAGE:ID.\n"
+    "Texts the library never translates are left out and counted: empty texts, texts that\n"
+    "begin with the grave accent (`), texts holding \"(c) \" or \"(C) \".\n\n"
+    "  -o, --output=FILE    the template to write\n"
+    "      --project=NAME   the header's Project-Id-Version (default: the first module's name)\n"
+    "  -h, --help           show this help\n\n"
+    "Texts in source code, such as VrGetStr(L\"...\") calls, are found by\n"
+    "'xgettext --keyword=VrGetStr'; 'msgcat' merges the two templates.\n"
+    "Exit status: 0 when the template was written, 1 on errors, 2 on bad usage.\n";
+
+constexpr size_t LongestKeyedText = 4095;  // a record's length field has three hexadecimal digits
+const char LanguageMenuComment[] =
+    "The library shows this menu item as its translation followed by \"/&Language\".";
+
+struct Extraction {
+    std::vector<po::Entry> entries;     // after the header
+    std::map<std::string, size_t> byText;  // UTF-8 text -> index in entries
+    std::map<StringKey, size_t> byKey;     // the key of each text -> index of the first in entries
+    size_t leftOut = 0;
+    int errors = 0;
+};
+
+std::string BaseName(const std::string& path)
+{
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Reference(const std::string& module, const pe::ResourceText& t)
+{
+    return module + ":" + t.resource + (t.item.empty() ? "" : ":" + t.item);
+}
+
+// Texts that differ but meet in one key get one translation from the library: worth a word.
+void CheckKey(Extraction& x, const std::string& path, const std::u16string& wide, const std::string& text)
+{
+    static const CrcTable table = MakeCrcTable();
+    auto [at, added] = x.byKey.emplace(StringKeyOf(table, wide.c_str()), x.entries.size() - 1);
+    if (!added)
+        Diagnose(path, 0, "warning", po::QuotedText(text) + " and " + po::QuotedText(x.entries[at->second].source) +
+                                         " have one key (length and CRC-32): the library cannot tell them apart");
+}
+
+po::Entry& EntryFor(Extraction& x, const std::string& path, const std::u16string& wide, const std::string& text)
+{
+    auto [at, added] = x.byText.emplace(text, x.entries.size());
+    if (added) {
+        x.entries.emplace_back();
+        x.entries.back().source = text;
+        x.entries.back().translations = {""};
+        if (po::LooksLikeCFormat(text))
+            x.entries.back().flags.push_back("c-format");
+        CheckKey(x, path, wide, text);
+    }
+    return x.entries[at->second];
+}
+
+void Add(Extraction& x, const std::string& path, const pe::ResourceText& t)
+{
+    std::string text, where = Reference(BaseName(path), t);
+    if (!pe::Translated(t.text)) {
+        ++x.leftOut;
+        return;
+    }
+    if (!AppendUtf8(text, t.text)) {
+        Diagnose(path, 0, "warning", where + ": the text holds a lone surrogate, which UTF-8 cannot carry; left out");
+        return;
+    }
+    if (t.text.size() > LongestKeyedText)
+        Diagnose(path, 0, "warning", where + ": a text of " + std::to_string(t.text.size()) +
+                                         " characters; the library translates none of 4096 or more");
+    po::Entry& e = EntryFor(x, path, t.text, text);
+    e.references.push_back(where);
+    bool menu = t.resource.compare(0, 5, "MENU:") == 0;
+    if (menu && t.text == u"&Language" && e.extractedComments.empty())
+        e.extractedComments.push_back(LanguageMenuComment);
+}
+
+void ExtractModule(Extraction& x, const std::string& path)
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        Diagnose(path, 0, "error", "cannot read the file");
+        ++x.errors;
+        return;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    pe::Module module = pe::ReadModule(data, bytes.size());
+    pe::TextsResult texts = pe::ReadResourceTexts(module, data);
+    if (!module.error.empty() || !texts.error.empty()) {
+        Diagnose(path, 0, "error", module.error.empty() ? texts.error : module.error);
+        ++x.errors;
+        return;
+    }
+    for (const pe::ResourceText& t : texts.texts)
+        Add(x, path, t);
+}
+
+std::string CreationDate()
+{
+    std::time_t now = std::time(nullptr);
+    char date[32] = "";
+    if (const std::tm* utc = std::gmtime(&now))
+        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M+0000", utc);
+    return date;
+}
+
+} // namespace
+
+int RunExtract(const Arguments& args)
+{
+    ParsedArguments parsed;
+    std::string why;
+    if (!ParseArguments(args, {{"-o", true}, {"--output", true}, {"--project", true}}, parsed, why))
+        return UsageError("extract", why);
+    if (parsed.help)
+        return std::fputs(Help, stdout), 0;
+    auto& o = parsed.options;
+    std::string output = o.count("-o") ? o["-o"] : o.count("--output") ? o["--output"] : "";
+    if (output.empty() || parsed.operands.empty())
+        return UsageError("extract", "an output file (-o) and at least one module are needed");
+    Extraction x;
+    for (const std::string& path : parsed.operands)
+        ExtractModule(x, path);
+    if (x.errors)
+        return 1;
+    po::HeaderFields fields;
+    fields.project = o.count("--project") ? o["--project"] : BaseName(parsed.operands[0]);
+    fields.creationDate = CreationDate();
+    x.entries.insert(x.entries.begin(), po::MakeHeader(fields));
+    if (!WriteFileReplacing(output, po::WritePo(x.entries)))
+        return Diagnose(output, 0, "error", "cannot write the file"), 1;
+    std::printf("%s: %zu texts; %zu left out that the library never translates\n", output.c_str(),
+                x.entries.size() - 1, x.leftOut);
+    return 0;
+}
+
+} // namespace vr::msg
