@@ -3,7 +3,7 @@
 #
 #   vrrtlu_add_message_file(TARGET app PO po/de.po po/fr.po ...
 #                           [SOURCE_LANGUAGE 0409] [PASS_PHRASE_FILE secret.txt] [UTF16]
-#                           [EMBED [RESOURCE_ID 1]] [TEMPLATE po/app.pot])
+#                           [EMBED [RESOURCE_ID 1]] [TEMPLATE po/app.pot] [PSEUDO])
 #
 # runs `vrmsg build` whenever a PO file (or the pass-phrase file) changes. Without EMBED the
 # message file is placed beside the program as app.vr, where VrInit looks when it is given no
@@ -11,11 +11,13 @@
 # named in VrInit as MAKEINTRESOURCEW(1); the project must have enabled the RC language.
 # It also adds the target app_pot, built on request only, which runs `vrmsg extract` on the
 # built program and writes TEMPLATE (default app.pot in the current source folder), the
-# template that translators' PO files are updated from with msgmerge.
+# template that translators' PO files are updated from with msgmerge. PSEUDO adds to the message
+# file a pseudo-translation of TEMPLATE (`vrmsg pseudo`, language 0x0501), for trying layouts.
 #
 # VRRTLU_VRMSG is the command that runs vrmsg: the SDK's bin/vrmsg.exe, through the cross
 # compiling emulator (wine) when the build runs elsewhere than on Windows. Set it to a native
-# vrmsg to build without one.
+# vrmsg to build without one. Within vrRTLu's own build, _vrrtlu_vrmsg_target names the target
+# that makes it, so that it is built first.
 include_guard(GLOBAL)
 
 if(NOT DEFINED VRRTLU_VRMSG)
@@ -27,7 +29,7 @@ if(NOT DEFINED VRRTLU_VRMSG)
 endif()
 
 function(vrrtlu_add_message_file)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "EMBED;UTF16" "TARGET;SOURCE_LANGUAGE;PASS_PHRASE_FILE;RESOURCE_ID;TEMPLATE"
+  cmake_parse_arguments(PARSE_ARGV 0 arg "EMBED;UTF16;PSEUDO" "TARGET;SOURCE_LANGUAGE;PASS_PHRASE_FILE;RESOURCE_ID;TEMPLATE"
                         "PO")
   if(NOT arg_TARGET OR NOT arg_PO)
     message(FATAL_ERROR "vrrtlu_add_message_file: TARGET and at least one PO file are needed")
@@ -42,8 +44,22 @@ function(vrrtlu_add_message_file)
     get_filename_component(po ${po} ABSOLUTE)
     list(APPEND po_files ${po})
   endforeach()
+  set(template ${arg_TEMPLATE})
+  if(NOT template)
+    set(template ${CMAKE_CURRENT_SOURCE_DIR}/${target}.pot)
+  endif()
+  get_filename_component(template ${template} ABSOLUTE)
+  if(arg_PSEUDO)
+    set(pseudo ${CMAKE_CURRENT_BINARY_DIR}/${target}_pseudo.po)
+    add_custom_command(OUTPUT ${pseudo}
+      COMMAND ${VRRTLU_VRMSG} pseudo -o ${pseudo} ${template}
+      DEPENDS ${template} ${_vrrtlu_vrmsg_target}
+      COMMENT "Pseudo-translating ${template}"
+      VERBATIM)
+    list(APPEND po_files ${pseudo})
+  endif()
   set(options "")
-  set(depends ${po_files})
+  set(depends ${po_files} ${_vrrtlu_vrmsg_target})
   if(arg_SOURCE_LANGUAGE)
     list(APPEND options --source-language ${arg_SOURCE_LANGUAGE})
   endif()
@@ -69,7 +85,11 @@ function(vrrtlu_add_message_file)
       VERBATIM)
     add_dependencies(${target}_message_file ${target})
   endif()
-  _vrrtlu_template_target(${target} "${arg_TEMPLATE}")
+  add_custom_target(${target}_pot
+    COMMAND ${VRRTLU_VRMSG} extract -o ${template} $<TARGET_FILE:${target}>
+    DEPENDS ${target} ${_vrrtlu_vrmsg_target}
+    COMMENT "Extracting the texts of ${target} into ${template}"
+    VERBATIM)
 endfunction()
 
 # The message file as the program's VERBARIUM resource, compiled again whenever it changes.
@@ -81,21 +101,7 @@ function(_vrrtlu_embed target vr id)
     set(id 1)
   endif()
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_message_file.rc)
-  file(WRITE ${rc}.in "${id} VERBARIUM \"${target}.vr\"\n")
-  configure_file(${rc}.in ${rc} COPYONLY)
+  file(CONFIGURE OUTPUT ${rc} CONTENT "${id} VERBARIUM \"${vr}\"\n")
   target_sources(${target} PRIVATE ${rc})
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${vr})
-  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
-endfunction()
-
-function(_vrrtlu_template_target target template)
-  if(NOT template)
-    set(template ${CMAKE_CURRENT_SOURCE_DIR}/${target}.pot)
-  endif()
-  get_filename_component(template ${template} ABSOLUTE)
-  add_custom_target(${target}_pot
-    COMMAND ${VRRTLU_VRMSG} extract -o ${template} $<TARGET_FILE:${target}>
-    DEPENDS ${target}
-    COMMENT "Extracting the texts of ${target} into ${template}"
-    VERBATIM)
 endfunction()

@@ -1,5 +1,6 @@
 // Field Notes: a small host of the run-time library. Its resources are written in English; its
-// message file, embedded as VERBARIUM resource 1, holds German, French and Spanish. The Language
+// message file, embedded as VERBARIUM resource 1, holds German, French, Spanish and a pseudo-
+// translation (the pseudo locale, 0x0501) for trying its layouts. The Language
 // menu lists the file's languages and switches among them while the program runs; with
 // FollowLanguageSwitch the open windows and menus follow each switch by themselves, and the
 // program sets again only the texts it sets itself: the status line and the font sizes.
@@ -31,7 +32,6 @@ struct ScreenshotRun {
 ScreenshotRun screenshots;
 
 const UINT_PTR PollTimer = 1;
-const wchar_t* const FontSizes[] = {L"Small", L"Medium", L"Large"};
 
 // Every string resource goes through this one call of LoadStringW, made through the import slot;
 // VrInit is given its address and redirects that slot, so the strings arrive translated.
@@ -77,8 +77,8 @@ void FillFontSizes(HWND dialog)
     HWND sizes = GetDlgItem(dialog, IDC_FONT_SIZE);
     LRESULT selected = SendMessageW(sizes, CB_GETCURSEL, 0, 0);
     SendMessageW(sizes, CB_RESETCONTENT, 0, 0);
-    for (const wchar_t* size : FontSizes)
-        SendMessageW(sizes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(VrGetStr(size)));
+    for (const wchar_t* size : {VrGetStr(L"Small"), VrGetStr(L"Medium"), VrGetStr(L"Large")})
+        SendMessageW(sizes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(size));
     SendMessageW(sizes, CB_SETCURSEL, selected == CB_ERR ? 1 : selected, 0);
 }
 
@@ -146,6 +146,8 @@ void WriteReadyFile(int language)
 {
     wchar_t abbreviation[200] = {};
     VrGetLangNameAbbr(language, abbreviation);
+    if (!lstrcmpW(abbreviation, L"???"))  // a language the platform has no names for: the pseudo locale
+        wsprintfW(abbreviation, L"Lang%04X", VrGetLang(language));
     HANDLE file = CreateFileW(ShotFile(L"ready", language).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     char text[16] = {};

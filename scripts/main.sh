@@ -32,7 +32,7 @@ shoot() {
     if [ -f "$handshake/ready-$n.txt" ]; then
       sleep 1  # let the dialog and the menu bar paint
       local name
-      name=$(tr -dc 'A-Za-z' < "$handshake/ready-$n.txt")
+      name=$(tr -dc 'A-Za-z0-9' < "$handshake/ready-$n.txt")
       import -window root -crop 1000x700+0+0 "$out/screenshots/vrsample-$prefix$n-$name.png"
       echo "$out/screenshots/vrsample-$prefix$n-$name.png"
       touch "$handshake/shot-$n.txt"

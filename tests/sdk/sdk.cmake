@@ -55,3 +55,14 @@ add_test(NAME sdk_package_architecture
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/sdk/package_check
           -DBINARY=${CMAKE_CURRENT_BINARY_DIR}/sdk_package_check -DSDK=${VR_SDK_DIR} -DARCH=${VR_ARCH}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/sdk/package_check/check.cmake)
+
+# A host project of its own that builds its message files with vrrtlu_add_message_file, which
+# runs the SDK's vrmsg.exe: the x86 half ships it.
+if(VR_ARCH STREQUAL x86)
+  add_test(NAME sdk_message_file
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/sdk/message_host
+            -DBINARY=${CMAKE_CURRENT_BINARY_DIR}/sdk_message_host -DSDK=${VR_SDK_DIR}
+            -DTOOLCHAIN=${VR_TOOLCHAIN_FILE} -DGENERATOR=${CMAKE_GENERATOR}
+            "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/sdk/message_host/run_host.cmake)
+endif()
