@@ -20,3 +20,10 @@ if(WIN32)
                    $<TARGET_FILE:chain_host>
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
+if(WIN32)
+  # vrmsg extract and pseudo on the sample host and on Wine's own programs.
+  add_test(NAME vrmsg_extract_win32
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/scripts/extract_commands.sh
+                   ${CMAKE_CURRENT_BINARY_DIR}/vrmsg_extract $<TARGET_FILE:vrsample> ${CMAKE_CROSSCOMPILING_EMULATOR}
+                   $<TARGET_FILE:vrmsg>)
+endif()

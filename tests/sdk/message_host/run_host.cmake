@@ -41,7 +41,7 @@ expect_translation(beside_host "Hello, world" "Hallo, Erde")
 
 run("extracting the template" ${CMAKE_COMMAND} --build ${BINARY} --target embedded_host_pot)
 file(READ ${BINARY}/embedded_host.pot pot)
-foreach(entry "msgid \"&File\"" "msgid \"&Open...\\\\tCtrl+O\"" "msgid \"Hello, world\"" "embedded_host.exe:STRINGTABLE:1:0409:1")
+foreach(entry "msgid \"&File\"" "msgid \"&Open...\\tCtrl+O\"" "msgid \"Hello, world\"" "embedded_host.exe:STRINGTABLE:1:0409:1")
   string(FIND "${pot}" "${entry}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the template has no ${entry}:\n${pot}")

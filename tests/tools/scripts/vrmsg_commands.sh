@@ -7,22 +7,7 @@ set -uo pipefail
 data=$1 work=$2
 shift 2
 vrmsg=("$@")
-rm -rf "$work" && mkdir -p "$work"
-cd "$work"
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# run STATUS PATTERN ARGS...: vrmsg ARGS exits with STATUS and prints PATTERN (grep -E) on stdout or stderr.
-run() {
-    local want=$1 pattern=$2
-    shift 2
-    "${vrmsg[@]}" "$@" >out.txt 2>&1 </dev/null
-    local got=$?
-    tr -d '\r' <out.txt >output.txt
-    [[ $got == "$want" ]] || { fail "vrmsg $* exited $got, expected $want"; cat output.txt; return; }
-    [[ -z $pattern ]] || grep -Eq -- "$pattern" output.txt || { fail "vrmsg $*: no '$pattern' in:"; cat output.txt; }
-}
+source "$(dirname "$0")/run_checks.sh" "$work"
 
 cp "$data"/de.po "$data"/fr.po .
 printf 'OpenQuill\n' >phrase.txt
