@@ -4,6 +4,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <shellapi.h>
 #endif
 
 namespace vr::msg {
@@ -62,11 +63,72 @@ void Diagnose(const std::string& file, int line, const char* kind, const std::st
         std::fprintf(stderr, "%s: %s: %s\n", file.c_str(), kind, what.c_str());
 }
 
+#ifdef _WIN32
+// Paths travel as UTF-8 inside the tool; Windows opens files by UTF-16 names, and the narrow
+// calls would go through the ANSI code page, which cannot name every file.
+static std::wstring WidePath(const std::string& path)
+{
+    int length = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+    std::wstring wide(size_t(length > 0 ? length : 1), L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &wide[0], length);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+static std::string Utf8(const wchar_t* text)
+{
+    int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(size_t(length > 0 ? length : 1), '\0');
+    if (length > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, &bytes[0], length, nullptr, nullptr);
+    bytes.resize(bytes.size() - 1);
+    return bytes;
+}
+
+Arguments CommandLineArguments(int argc, char** argv)
+{
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide)
+        return Arguments(argv, argv + argc);
+    Arguments args;
+    for (int i = 0; i < count; ++i)
+        args.push_back(Utf8(wide[i]));
+    LocalFree(wide);
+    return args;
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode)
+{
+    return _wfopen(WidePath(path).c_str(), WidePath(mode).c_str());
+}
+
+static bool RemoveFile(const std::string& path) { return DeleteFileW(WidePath(path).c_str()) != 0; }
+
+// The C library's rename does not replace an existing file on Windows; MoveFileEx does.
+static bool RenameOver(const std::string& from, const std::string& to)
+{
+    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+#else
+Arguments CommandLineArguments(int argc, char** argv) { return Arguments(argv, argv + argc); }
+
+std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+static bool RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+static bool RenameOver(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+#endif
+
 // Read in one piece into a string of the file's size: a stream that grows as it reads would
 // hold the text about twice over at its peak.
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = OpenFile(path, "rb");
     if (!in)
         return false;
     long size = std::fseek(in, 0, SEEK_END) == 0 ? std::ftell(in) : -1;
@@ -79,27 +141,17 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     return read;
 }
 
-// The C library's rename does not replace an existing file on Windows; MoveFileEx does.
-static bool RenameOver(const std::string& from, const std::string& to)
-{
-#ifdef _WIN32
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-    return std::rename(from.c_str(), to.c_str()) == 0;
-#endif
-}
-
 bool WriteFileReplacing(const std::string& path, const std::string& bytes)
 {
     std::string temporary = path + ".tmp-vrmsg";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    std::FILE* out = OpenFile(temporary, "wb");
     if (!out)
         return false;
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     written = std::fclose(out) == 0 && written;
     if (written && RenameOver(temporary, path))
         return true;
-    std::remove(temporary.c_str());
+    RemoveFile(temporary);
     return false;
 }
 

@@ -1,6 +1,7 @@
 // What every subcommand shares: its options, its messages, reading and writing whole files.
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ int UsageError(const char* command, const std::string& why);
 
 // Compiler-style diagnostics on stderr: "file:line: error: what" (no line when 0).
 void Diagnose(const std::string& file, int line, const char* kind, const std::string& what);
+
+// The program's arguments as UTF-8, the program's name first. On Windows they are read as
+// UTF-16 from the command line, since the narrow argv holds only what the ANSI code page can.
+Arguments CommandLineArguments(int argc, char** argv);
+
+// fopen by a UTF-8 path, on Windows too.
+std::FILE* OpenFile(const std::string& path, const char* mode);
 
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 

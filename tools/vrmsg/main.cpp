@@ -1,9 +1,8 @@
 // vrmsg: the translators' tool. It builds message files from PO files, checks them as the
 // library reads them, dumps them back into PO files and counts their translations.
 #include <cstdio>
-#include <cstring>
 
-#include "commands.h"
+#include "cli.h"
 
 namespace {
 
@@ -37,13 +36,14 @@ int Help(std::FILE* to, int status)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    vr::msg::Arguments args = vr::msg::CommandLineArguments(argc, argv);
+    if (args.size() < 2)
         return Help(stderr, 2);
-    if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))
+    if (args[1] == "--help" || args[1] == "-h")
         return Help(stdout, 0);
     for (const Command& c : Commands)
-        if (!std::strcmp(argv[1], c.name))
-            return c.run(vr::msg::Arguments(argv + 2, argv + argc));
-    std::fprintf(stderr, "vrmsg: '%s' is not a command\n", argv[1]);
+        if (args[1] == c.name)
+            return c.run(vr::msg::Arguments(args.begin() + 2, args.end()));
+    std::fprintf(stderr, "vrmsg: '%s' is not a command\n", args[1].c_str());
     return Help(stderr, 2);
 }

@@ -82,5 +82,13 @@ run 2 "--po needs --source" dump --po po app.vr
 run 0 "0407 German \(Germany\): 5 of 7 texts translated \(71%\)" stats --source app.pot app.vr
 run 0 '^    "Untranslated"' stats --source app.pot --missing app.vr
 
+# Paths in any script: on Windows the arguments are read as UTF-16, not through the ANSI code page.
+# (Wine reads a Unix command line by the locale's character set, hence a UTF-8 locale here.)
+mkdir -p "переводы"
+cp de.po "переводы/немецкий.po"
+export LC_ALL=C.UTF-8
+run 0 "" build -o "переводы/файл.vr" "переводы/немецкий.po"
+run 0 "plain, UTF-8 text, 5 records, 1 languages" check "переводы/файл.vr"
+
 echo "$failures failures"
 (( failures == 0 ))
