@@ -1,6 +1,9 @@
-// How long one load of a large message file takes, against the least any load must do: read
-// the file and convert it to UTF-16. 10,000 messages in 30 languages (300,000 records) of
-// UI-like texts, plain UTF-8 and enciphered. Prints the best of several runs and the ratios.
+// How long one load of a large message file takes, against reading the whole file and
+// converting it to UTF-16 (and deciphering it, for an enciphered file). 10,000 messages in 30
+// languages (300,000 records) of UI-like texts, plain UTF-8 and enciphered. Then how the load
+// grows with the file (1,000, 10,000 and 100,000 messages), and a file whose 300,000 keys
+// share one bucket against an ordinary file of as many records. Prints the best of several
+// runs and the ratios.
 #include <windows.h>
 
 #include <cstdio>
@@ -11,63 +14,16 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/file_cipher.h"
 #include "catalogue/message_writer.h"
 #include "catalogue/rc4.h"
+#include "bench_files.h"
 
 using namespace vr;
 
 constexpr int MessageCount = 10000;
 constexpr int LanguageCount = 30;
 constexpr int Repetitions = 7;
-
-// Words of a few scripts, so that UTF-8 holds one-, two- and three-byte characters.
-static const std::vector<std::vector<std::u16string>> Vocabularies = {
-    {u"File", u"Open", u"Save", u"as", u"the", u"document", u"Settings", u"Cancel", u"Apply",
-     u"recent", u"files", u"%s", u"&Edit", u"Print", u"preview", u"window", u"Help", u"about"},
-    {u"Datei", u"\u00D6ffnen", u"Speichern", u"unter", u"Einstellungen", u"Abbrechen",
-     u"\u00DCbernehmen", u"zuletzt", u"ge\u00F6ffnet", u"Fenster", u"Hilfe", u"&Bearbeiten"},
-    {u"\u0424\u0430\u0439\u043B", u"\u041E\u0442\u043A\u0440\u044B\u0442\u044C",
-     u"\u0421\u043E\u0445\u0440\u0430\u043D\u0438\u0442\u044C", u"\u041E\u043A\u043D\u043E",
-     u"\u0421\u043F\u0440\u0430\u0432\u043A\u0430", u"\u041F\u0430\u0440\u0430\u043C\u0435\u0442\u0440\u044B"},
-    {u"\u6587\u4EF6", u"\u6253\u5F00", u"\u4FDD\u5B58", u"\u8BBE\u7F6E", u"\u53D6\u6D88",
-     u"\u7A97\u53E3", u"\u5E2E\u52A9", u"\u6700\u8FD1"},
-};
-
-// A UI text of 5 to 80 characters; about one in eight holds something the writer escapes.
-static std::u16string UiText(std::mt19937& random, const std::vector<std::u16string>& words)
-{
-    std::size_t length = 5 + random() % 76;
-    std::u16string text;
-    while (text.size() < length)
-        text += words[random() % words.size()] + u" ";
-    text.resize(length);
-    switch (random() % 24) {
-    case 0: text += u"\r\n(line two)"; break;
-    case 1: text += u" \"quoted\""; break;
-    case 2: text += u" C:\\path\\name"; break;
-    default: break;
-    }
-    return text;
-}
-
-static std::vector<MessageRecord> BenchRecords(int messageCount)
-{
-    std::mt19937 random(42);
-    std::vector<std::u16string> sources;
-    for (int n = 0; n < messageCount; ++n)
-    {
-        std::string number = std::to_string(n);
-        sources.push_back(UiText(random, Vocabularies[0]) + u" #" + std::u16string(number.begin(), number.end()));
-    }
-    std::vector<MessageRecord> records;
-    for (int l = 0; l < LanguageCount; ++l) {
-        LanguageId language = LanguageId(0x0400 + 1 + l);
-        const std::vector<std::u16string>& words = Vocabularies[l % Vocabularies.size()];
-        for (const std::u16string& source : sources)
-            records.push_back({language, source, UiText(random, words)});
-    }
-    return records;
-}
 
 static double Now()
 {
@@ -114,6 +70,24 @@ static void ReadAndConvert(const std::wstring& path)
     free(text);
 }
 
+// The baseline of an enciphered load: read, decipher and convert, each over the whole file.
+static void ReadDecipherAndConvert(const std::wstring& path)
+{
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    fseek(file, 0, SEEK_END);
+    long size = ftell(file);
+    fseek(file, 0, SEEK_SET);
+    char* bytes = static_cast<char*>(calloc(size + BlockPadding, 1));
+    fread(bytes, 1, size, file);
+    fclose(file);
+    ApplyFileCipher(u"OpenQuill", reinterpret_cast<uint8_t*>(bytes), size_t(size));
+    int units = MultiByteToWideChar(CP_UTF8, 0, bytes, -1, nullptr, 0);
+    wchar_t* text = static_cast<wchar_t*>(malloc((units + 1) * sizeof(wchar_t)));
+    MultiByteToWideChar(CP_UTF8, 0, bytes, -1, text, units + 1);
+    free(bytes);
+    free(text);
+}
+
 static std::wstring WriteTemp(const std::string& bytes, const wchar_t* name)
 {
     wchar_t directory[MAX_PATH];
@@ -138,6 +112,54 @@ struct LoadRun {
     }
 };
 
+// The records of a bench file, in memory, for the forms that are written whole.
+static std::vector<MessageRecord> BenchRecords(int messageCount)
+{
+    std::vector<std::u16string> sources = bench::SourceTexts(messageCount);
+    std::mt19937 random(7);
+    std::vector<MessageRecord> records;
+    for (int l = 0; l < LanguageCount; ++l) {
+        const std::vector<std::u16string>& words = bench::Vocabularies()[l % bench::Vocabularies().size()];
+        for (const std::u16string& source : sources)
+            records.push_back({bench::BenchLanguage(l), source, bench::UiText(random, words, 5 + random() % 76)});
+    }
+    return records;
+}
+
+// 300,000 keys in one MessageMap bucket, or as many ordinary keys; records of one language.
+static std::string ChosenKeysFile(bool oneBucket)
+{
+    std::string file;
+    char line[64];
+    for (int i = 0; i < 300000; ++i) {
+        uint32_t crc = oneBucket ? ((123u + 19997u * uint32_t(i % 13000)) << 4) | uint32_t(i / 13000 % 16)
+                                 : uint32_t(i) * 2654435761u;
+        std::snprintf(line, sizeof line, "#define U0409_%03X%08X \"t%d\"\r\n", 1 + i / (13000 * 16), crc, i);
+        file += line;
+    }
+    return file;
+}
+
+static void PrintGrowth(bool smoke)
+{
+    std::printf("load time against the file's size (plain UTF-8, %d languages):\n", LanguageCount);
+    double firstPerMb = 0;
+    for (int messages : {1000, 10000, 100000}) {
+        if (smoke && messages > 1000)
+            break;
+        std::wstring path = WriteTemp("", L"vr_load_bench_growth.vr");
+        bench::BenchFile file = bench::WriteBenchFile(path, messages, LanguageCount, bench::SourceTexts(messages));
+        LoadRun run(path);
+        double best = BestOfRounds({[&] { run(); }})[0];
+        double perMb = best / (file.bytes / 1e6);
+        if (firstPerMb == 0)
+            firstPerMb = perMb;
+        std::printf("  %6d messages, %6.1f MB: %8.2f ms, %5.2f ms/MB, %4.2f x the ms/MB of 1,000 messages\n", messages,
+                    file.bytes / 1e6, best, perMb, perMb / firstPerMb);
+        _wunlink(path.c_str());
+    }
+}
+
 int main(int argc, char** argv)
 {
     bool smoke = argc > 1 && std::string(argv[1]) == "--smoke";
@@ -147,16 +169,19 @@ int main(int argc, char** argv)
     std::wstring plainPath = WriteTemp(utf8, L"vr_load_bench_plain.vr");
     std::wstring encipheredPath = WriteTemp(EncipherMessageFile(utf8, u"OpenQuill"), L"vr_load_bench_enc8.vr");
     std::wstring enciphered16Path = WriteTemp(EncipherMessageFile(utf16, u"OpenQuill"), L"vr_load_bench_enc16.vr");
+    std::wstring oneBucketPath = WriteTemp(ChosenKeysFile(true), L"vr_load_bench_bucket.vr");
+    std::wstring ordinaryPath = WriteTemp(ChosenKeysFile(false), L"vr_load_bench_ordinary.vr");
 
     LoadRun plain(plainPath), enciphered(encipheredPath), enciphered16(enciphered16Path);
-    std::string scratch = utf8;
-    uint8_t key[16] = {1};
+    LoadRun oneBucket(oneBucketPath), ordinary(ordinaryPath);
     std::vector<double> best = BestOfRounds({
         [&] { ReadAndConvert(plainPath); },
+        [&] { ReadDecipherAndConvert(encipheredPath); },
         [&] { plain(); },
         [&] { enciphered(); },
         [&] { enciphered16(); },
-        [&] { Rc4State rc4; DecipherWithKey(rc4, key, reinterpret_cast<uint8_t*>(&scratch[0]), scratch.size()); },
+        [&] { oneBucket(); },
+        [&] { ordinary(); },
     });
     int plainCount = plain.catalogue.messages.Count();
     int encipheredCount = enciphered.catalogue.messages.Count();
@@ -164,17 +189,20 @@ int main(int argc, char** argv)
 
     std::printf("records: %zu, UTF-8 file %.1f MB, UTF-16LE file %.1f MB; best of %d rounds\n", records.size(),
                 utf8.size() / 1e6, utf16.size() / 1e6, Repetitions);
-    std::printf("read + MultiByteToWideChar (baseline): %8.2f ms\n", best[0]);
-    std::printf("load plain UTF-8:                      %8.2f ms  %5.2f x baseline  (%d messages)\n", best[1],
-                best[1] / best[0], plainCount);
-    std::printf("load enciphered UTF-8:                 %8.2f ms  %5.2f x plain     (%d messages)\n", best[2],
-                best[2] / best[1], encipheredCount);
-    std::printf("load enciphered UTF-16LE:              %8.2f ms  %5.2f x plain     (%d messages)\n", best[3],
-                best[3] / best[1], enciphered16Count);
-    std::printf("RC4 over the UTF-8 file in memory:     %8.2f ms  %5.0f MB/s\n", best[4], utf8.size() / 1e3 / best[4]);
-    _wunlink(plainPath.c_str());
-    _wunlink(encipheredPath.c_str());
-    _wunlink(enciphered16Path.c_str());
-    bool loaded = plainCount > 0 && plainCount == encipheredCount && plainCount == enciphered16Count;
+    std::printf("read + MultiByteToWideChar (baseline):        %8.2f ms\n", best[0]);
+    std::printf("read + RC4 + MultiByteToWideChar (baseline):  %8.2f ms\n", best[1]);
+    std::printf("load plain UTF-8:                             %8.2f ms  %5.2f x its baseline [target <= 0.6]  (%d messages)\n",
+                best[2], best[2] / best[0], plainCount);
+    std::printf("load enciphered UTF-8:                        %8.2f ms  %5.2f x its baseline [target <= 0.9]  (%d messages)\n",
+                best[3], best[3] / best[1], encipheredCount);
+    std::printf("load enciphered UTF-16LE:                     %8.2f ms  %5.2f x plain UTF-8  (%d messages)\n", best[4],
+                best[4] / best[2], enciphered16Count);
+    std::printf("300,000 keys in one bucket:                   %8.2f ms  %5.2f x as many ordinary keys (%.2f ms)\n",
+                best[5], best[5] / best[6], best[6]);
+    for (const std::wstring& path : {plainPath, encipheredPath, enciphered16Path, oneBucketPath, ordinaryPath})
+        _wunlink(path.c_str());
+    PrintGrowth(smoke);
+    bool loaded = plainCount > 0 && plainCount == encipheredCount && plainCount == enciphered16Count &&
+                  oneBucket.catalogue.messages.Count() == 300000;
     return loaded ? 0 : 1;
 }

@@ -4,15 +4,40 @@ namespace vr {
 
 Catalogue::~Catalogue()
 {
-    std::free(textBuffer);
+    ArenaClear(texts);
+    IndexClear(index);
+}
+
+void SwapCatalogues(Catalogue& a, Catalogue& b)
+{
+    a.messages.SwapWith(b.messages);
+    a.languages.SwapWith(b.languages);
+    std::swap(a.texts, b.texts);
+    std::swap(a.index, b.index);
+    std::swap(a.fileIsUtf8, b.fileIsUtf8);
+}
+
+template <class Map>
+static std::size_t MapBytes(const Map& map)
+{
+    std::size_t bytes = map.bucketArray ? map.bucketCount * sizeof(*map.bucketArray) : 0;
+    for (auto* block = map.blockList; block; block = block->next)
+        bytes += sizeof(*block);
+    return bytes;
+}
+
+std::size_t CatalogueBytes(const Catalogue& catalogue)
+{
+    return MapBytes(catalogue.messages) + MapBytes(catalogue.languages) + IndexBytes(catalogue.index) +
+           ArenaBytes(catalogue.texts);
 }
 
 const char16_t* Translate(const Catalogue& catalogue, const CrcTable& crcTable,
                           LanguageId currentLanguage, const char16_t* text)
 {
-    if (!text || currentLanguage == 0 || !catalogue.messages.bucketArray)
+    if (!text || currentLanguage == 0 || !catalogue.index.slots)
         return text;
-    const MessageMap::Node* node = catalogue.messages.Find(StringKeyOf(crcTable, text));
+    const MessageNode* node = IndexFind(catalogue.index, StringKeyOf(crcTable, text));
     return node ? node->value : text;
 }
 

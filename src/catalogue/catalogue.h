@@ -1,14 +1,17 @@
 // The catalogue: the loaded message file in memory. The MessageMap holds the texts of the
-// current language only, each pointing into textBuffer; the LanguageMap holds every non-zero
-// language that has a record in the file.
+// current language only, each in the catalogue's TextArena, and the KeyIndex finds its nodes;
+// the LanguageMap holds every non-zero language that has a record in the file. A load builds a
+// new catalogue aside and puts it in place only once it is complete.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "catalogue/chained_map.h"
+#include "catalogue/key_index.h"
 #include "catalogue/load_report.h"
 #include "catalogue/string_key.h"
+#include "catalogue/text_arena.h"
 
 namespace vr {
 
@@ -20,11 +23,14 @@ constexpr uint32_t MessageBucketCount = 19997;
 // Zero bytes behind every file block handed to ParseMessageText: they end the text in either
 // encoding and leave room for the NUL that a last line needs.
 constexpr uint32_t BlockPadding = 260;
+// A file is read, and deciphered, in pieces of this size; tests give smaller ones.
+constexpr std::size_t ReadChunkBytes = 64 * 1024;
 
 struct Catalogue {
     MessageMap messages;
     LanguageMap languages;
-    char16_t* textBuffer = nullptr;
+    TextArena texts;
+    KeyIndex index;
     bool fileIsUtf8 = false;
 
     Catalogue() = default;
@@ -33,6 +39,11 @@ struct Catalogue {
     ~Catalogue();
 };
 
+void SwapCatalogues(Catalogue& a, Catalogue& b);
+
+// The heap bytes a catalogue holds: map nodes and buckets, index slots, text blocks.
+std::size_t CatalogueBytes(const Catalogue& catalogue);
+
 // The translation of text in the current language, or text itself (the very pointer) when
 // there is none, no language is current or nothing is loaded. Allocates nothing.
 const char16_t* Translate(const Catalogue& catalogue, const CrcTable& crcTable,
@@ -40,10 +51,11 @@ const char16_t* Translate(const Catalogue& catalogue, const CrcTable& crcTable,
 
 // Parses a block of message-file bytes followed by BlockPadding zero bytes, taking it over
 // (malloc'd). Returns true when the catalogue was replaced by what the text yields (even when
-// that is nothing), false when it was left as it was; the caller then rebuilds the language
-// list after a replacement. A report, when given, gets what the parse met.
+// that is nothing), false when it was left as it was (no block, or memory ran out); the caller
+// then rebuilds the language list after a replacement. The MessageMap keeps its bucket count. A
+// report, when given, gets what the parse met.
 bool ParseMessageText(Catalogue& catalogue, LanguageId currentLanguage, unsigned char* block,
-                      LoadReport* report = nullptr);
+                      LoadReport* report = nullptr, std::size_t chunkBytes = ReadChunkBytes);
 
 // Splits off the next line in place: CR/LF runs become NULs. length: the line's, to its first
 // NUL. breaks: the line ends in the run behind it (CR LF, LF and a lone CR count one each), so
@@ -53,16 +65,28 @@ bool NextLine(char16_t*& cursor, char16_t*& line, std::size_t& length, std::size
 // Decodes the escapes of a NUL-terminated text in place; the text never grows.
 void DecodeEscapes(char16_t* text);
 
-// Reads a plain file whole and parses it; same result as ParseMessageText.
-bool ReadPlainMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path);
+// The fields of a record line of n UTF-16 characters, cut apart in place; false, and the line
+// passed over, when it is not a record. The text's escapes are not decoded yet.
+struct RecordFields {
+    LanguageId language;
+    StringKey key;
+    char16_t* text;
+    std::size_t textLength;
+};
+bool SplitRecordFields(char16_t* line, std::size_t n, RecordFields& record);
 
-// Deciphers a file with the key derived from passPhrase and parses it.
-bool ReadEncipheredMessageFile(Catalogue& catalogue, LanguageId currentLanguage,
-                               const char16_t* path, const char16_t* passPhrase);
+// Reads a plain file piece by piece and parses it; same result as ParseMessageText.
+bool ReadPlainMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path,
+                          std::size_t chunkBytes = ReadChunkBytes);
+
+// Deciphers a file piece by piece with the key derived from passPhrase and parses it.
+bool ReadEncipheredMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path,
+                               const char16_t* passPhrase, std::size_t chunkBytes = ReadChunkBytes);
 
 // The one loading entry: tells plain from enciphered by "#define" in the first 499 bytes. A
 // report, when given, gets what the load met, whatever the result.
 bool LoadMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path,
-                     const char16_t* passPhrase, LoadReport* report = nullptr);
+                     const char16_t* passPhrase, LoadReport* report = nullptr,
+                     std::size_t chunkBytes = ReadChunkBytes);
 
 } // namespace vr

@@ -2,7 +2,7 @@
 //
 // Invariants:
 // - every node in the chain of bucketArray[i] has bucketIndex i, and i is BucketOf(its key);
-// - a key occurs at most once (every insertion looks it up first);
+// - a key occurs at most once (FindOrAdd looks it up first; AddAbsent's caller has);
 // - entryCount is the number of nodes in the chains (entries are never removed one by one);
 // - a null bucketArray means the map is empty;
 // - the free list holds only spare nodes of the newest block.
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <type_traits>
+#include <utility>
 
 namespace vr {
 
@@ -82,9 +83,15 @@ struct ChainedMap {
     // memory ran out, in which case the map is as it was.
     Node* FindOrAdd(Key key)
     {
-        uint32_t i;
-        if (Node* node = Find(key, &i))
+        if (Node* node = Find(key))
             return node;
+        return AddAbsent(key);
+    }
+
+    // A new node at the head of the key's chain, for a key the caller knows to be absent: the
+    // chain is not walked, so a file whose keys share one bucket costs no more to load.
+    Node* AddAbsent(Key key)
+    {
         if (!bucketArray)
             SetBucketCount(bucketCount, true);
         if (!bucketArray)
@@ -92,11 +99,22 @@ struct ChainedMap {
         Node* node = AllocateNode();
         if (!node)
             return nullptr;
+        uint32_t i = BucketOf(key);
         node->bucketIndex = i;
         node->key = key;
         node->chainNext = bucketArray[i];
         bucketArray[i] = node;
         return node;
+    }
+
+    void SwapWith(ChainedMap& other)
+    {
+        std::swap(bucketArray, other.bucketArray);
+        std::swap(bucketCount, other.bucketCount);
+        std::swap(entryCount, other.entryCount);
+        std::swap(freeList, other.freeList);
+        std::swap(blockList, other.blockList);
+        std::swap(nodesPerBlock, other.nodesPerBlock);
     }
 
     void Clear()

@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/message_parse.h"
 #include "catalogue/platform.h"
 
 namespace vr {
@@ -13,7 +14,6 @@ constexpr char16_t CR = u'\r';
 constexpr char16_t LF = u'\n';
 constexpr char16_t Backslash = u'\\';
 constexpr char16_t Quote = u'"';
-constexpr char Utf8Marker[] = "#define U0";
 
 // Layout of a record line, in characters from its start.
 constexpr std::size_t ShortestRecord = 28;
@@ -136,13 +136,14 @@ std::size_t DecodeOneEscape(const char16_t* text, std::size_t r, std::size_t n, 
 }
 
 // A backslash as the text's last character is dropped, whether or not an escape came before.
-void DecodeEscapesOf(char16_t* text, std::size_t n)
+// Returns the decoded length.
+std::size_t DecodeEscapesOf(char16_t* text, std::size_t n)
 {
     std::size_t r = 0;
     while (r < n && text[r] != Backslash)
         ++r;
     if (r == n)
-        return;
+        return n;
     std::size_t w = r;
     while (r < n) {
         if (text[r] != Backslash)
@@ -153,6 +154,7 @@ void DecodeEscapesOf(char16_t* text, std::size_t n)
             r += 1 + DecodeOneEscape(text, r + 1, n, &text[w++]);
     }
     text[w] = 0;
+    return w;
 }
 
 bool IsRecordMarker(const char16_t* line)
@@ -177,92 +179,124 @@ bool SplitRecord(char16_t* line, std::size_t n)
     return true;
 }
 
-// The parse's memory of the last language entered, so runs of records of one language cost one
-// LanguageMap lookup per run; the map's content is the same either way. The counts and the
-// line number serve the load report only.
-struct ParseContext {
-    Catalogue& catalogue;
-    LanguageId currentLanguage;
-    LanguageId lastEntered = 0;
-    std::size_t lineNumber = 1;
-    int32_t records = 0;
-    int32_t linesPassedOver = 0;
-    std::size_t firstPassedOverLine = 0;
-};
-
 // A line that begins like a record but is none is worth telling a developer about; other lines
 // are comments.
-void PassOver(ParseContext& context, const char16_t* line)
+void PassOver(LoadBuilder& builder)
 {
-    if (!IsRecordMarker(line))
-        return;
-    if (context.linesPassedOver++ == 0)
-        context.firstPassedOverLine = context.lineNumber;
+    if (builder.linesPassedOver++ == 0)
+        builder.firstPassedOverLine = builder.lineNumber;
 }
 
-void EnterLanguage(ParseContext& context, LanguageId language)
+void EnterLanguage(LoadBuilder& builder, LanguageId language)
 {
-    if (language == 0 || language == context.lastEntered)
+    if (language == 0 || language == builder.lastEntered)
         return;
-    if (LanguageMap::Node* node = context.catalogue.languages.FindOrAdd(language)) {
+    if (LanguageMap::Node* node = builder.catalogue.languages.FindOrAdd(language)) {
         node->value = 1;
-        context.lastEntered = language;
+        builder.lastEntered = language;
+    } else {
+        builder.failed = true;
     }
 }
 
-void ParseLine(ParseContext& context, char16_t* line, std::size_t n)
+// The text, already in the arena, becomes the key's; a later record of a key replaces the
+// earlier one's text, in the earlier one's place in the map.
+void EnterMessage(LoadBuilder& builder, StringKey key, const char16_t* text)
 {
-    if (!SplitRecord(line, n)) {
-        PassOver(context, line);
-        return;
-    }
-    ++context.records;
-    LanguageId language = LanguageId(ScanHexField(line + LanguageAt));
-    EnterLanguage(context, language);
-    if (language != context.currentLanguage)
-        return;
-    char16_t* text = line + TextAt;
-    DecodeEscapesOf(text, n - ShortestRecord);
-    if (MessageMap::Node* node = context.catalogue.messages.FindOrAdd(ScanHexField(line + KeyAt)))
+    Catalogue& catalogue = builder.catalogue;
+    if (MessageNode* node = IndexFind(catalogue.index, key)) {
         node->value = text;
-}
-
-bool HasUtf8Marker(const unsigned char* block)
-{
-    const char* text = reinterpret_cast<const char*>(block);
-    return std::strstr(text, Utf8Marker) != nullptr;
-}
-
-// The UTF-8 block converted into a new UTF-16 text; null (nothing released) on failure.
-char16_t* ConvertUtf8(const unsigned char* block)
-{
-    const char* bytes = reinterpret_cast<const char*>(block);
-    int needed = platform::Utf8ToUtf16(bytes, nullptr, 0);
-    if (needed <= 0)
-        return nullptr;
-    auto* text = static_cast<char16_t*>(std::malloc((std::size_t(needed) + 1) * sizeof(char16_t)));
-    if (!text)
-        return nullptr;
-    text[needed] = 0;
-    if (platform::Utf8ToUtf16(bytes, text, needed + 1) == 0) {
-        std::free(text);
-        return nullptr;
+        return;
     }
-    return text;
+    MessageNode* node = catalogue.messages.AddAbsent(key);
+    if (node && IndexInsert(catalogue.index, node))
+        node->value = text;
+    else
+        builder.failed = true;  // a node left without a text is dropped with the catalogue
 }
 
-void FillReport(const ParseContext& context, LoadReport& report)
+void KeepText(LoadBuilder& builder, StringKey key, const char16_t* text, std::size_t length)
 {
-    report.examined = true;
-    report.utf16 = !context.catalogue.fileIsUtf8;
-    report.records = context.records;
-    report.recordsKept = context.catalogue.messages.Count();
-    report.languages = context.catalogue.languages.Count();
-    report.linesPassedOver = context.linesPassedOver;
-    report.firstPassedOverLine = context.firstPassedOverLine;
+    char16_t* room = ArenaAllocate(builder.catalogue.texts, length + 1);
+    if (!room) {
+        builder.failed = true;
+        return;
+    }
+    std::memcpy(room, text, length * sizeof(char16_t));
+    room[length] = 0;
+    EnterMessage(builder, key, room);
+}
+
+// A UTF-8 text of `count` bytes (bytes[count] may be overwritten) converted on its own through
+// the platform's decoder into the arena, then decoded there. Each byte gives at most one code
+// unit, so count + 1 units always hold it; the room not needed goes back.
+void KeepUtf8Text(LoadBuilder& builder, StringKey key, unsigned char* bytes, std::size_t count)
+{
+    bytes[count] = 0;
+    char16_t* room = count < 0x7FFFFFFF ? ArenaAllocate(builder.catalogue.texts, count + 1) : nullptr;
+    int written = room ? platform::Utf8ToUtf16(reinterpret_cast<char*>(bytes), room, int(count + 1)) : 0;
+    if (written <= 0) {
+        builder.failed = true;
+        return;
+    }
+    std::size_t length = DecodeEscapesOf(room, std::size_t(written) - 1);
+    ArenaGiveBack(builder.catalogue.texts, count - length);
+    EnterMessage(builder, key, room);
+}
+
+// A field of ASCII bytes read as ScanHexField reads a field of characters.
+uint64_t ScanAsciiField(const unsigned char* bytes, std::size_t count)
+{
+    char16_t field[12] = {};
+    for (std::size_t k = 0; k < count; ++k)
+        field[k] = bytes[k];
+    return ScanHexField(field);
+}
+
+bool IsUtf8RecordMarker(const unsigned char* line)
+{
+    return std::memcmp(line, "#define ", 8) == 0;
+}
+
+// While the first 27 bytes are ASCII, each is one character at its own position, so the
+// record's layout can be checked on the bytes.
+bool HasAsciiLayout(const unsigned char* line)
+{
+    for (std::size_t k = 0; k < TextAt; ++k)
+        if (line[k] >= 0x80)
+            return false;
+    return true;
+}
+
+// A line whose layout bytes go beyond ASCII is converted whole, as a whole-file conversion
+// would have given it, and parsed as UTF-16.
+void ParseConvertedLine(LoadBuilder& builder, unsigned char* line, std::size_t n)
+{
+    if (n >= 0x7FFFFFFF)
+        return;
+    if (builder.scratchUnits < n + 1) {
+        auto* grown = static_cast<char16_t*>(std::realloc(builder.scratch, (n + 1) * sizeof(char16_t)));
+        if (!grown) {
+            builder.failed = true;
+            return;
+        }
+        builder.scratch = grown;
+        builder.scratchUnits = n + 1;
+    }
+    line[n] = 0;
+    int written = platform::Utf8ToUtf16(reinterpret_cast<char*>(line), builder.scratch, int(n + 1));
+    if (written > 0)
+        ParseUtf16Line(builder, builder.scratch, std::size_t(written) - 1);
+    else
+        builder.failed = true;
 }
 
 } // namespace
+
+LoadBuilder::~LoadBuilder()
+{
+    std::free(scratch);
+}
 
 void DecodeEscapes(char16_t* text)
 {
@@ -274,34 +308,58 @@ void DecodeEscapes(char16_t* text)
     DecodeEscapesOf(text, n);
 }
 
-bool ParseMessageText(Catalogue& catalogue, LanguageId currentLanguage, unsigned char* block, LoadReport* report)
+bool SplitRecordFields(char16_t* line, std::size_t n, RecordFields& record)
 {
-    if (!block)
+    if (!SplitRecord(line, n))
         return false;
-    catalogue.fileIsUtf8 = HasUtf8Marker(block);
-    char16_t* text = reinterpret_cast<char16_t*>(block);
-    if (catalogue.fileIsUtf8) {
-        text = ConvertUtf8(block);
-        std::free(block);
-        if (!text)
-            return false;
-    }
-    catalogue.languages.Clear();
-    catalogue.messages.Clear();
-    std::free(catalogue.textBuffer);
-    catalogue.textBuffer = text;
-
-    ParseContext context{catalogue, currentLanguage};
-    char16_t* cursor = text;
-    char16_t* line = nullptr;
-    std::size_t length = 0, breaks = 0;
-    while (NextLine(cursor, line, length, breaks)) {
-        ParseLine(context, line, length);
-        context.lineNumber += breaks;
-    }
-    if (report)
-        FillReport(context, *report);
+    record.language = LanguageId(ScanHexField(line + LanguageAt));
+    record.key = ScanHexField(line + KeyAt);
+    record.text = line + TextAt;
+    record.textLength = n - ShortestRecord;
     return true;
+}
+
+void ParseUtf16Line(LoadBuilder& builder, char16_t* line, std::size_t n)
+{
+    RecordFields record;
+    if (!SplitRecordFields(line, n, record)) {
+        if (n >= 8 && IsRecordMarker(line))
+            PassOver(builder);
+        return;
+    }
+    ++builder.records;
+    EnterLanguage(builder, record.language);
+    if (record.language != builder.currentLanguage || builder.failed)
+        return;
+    std::size_t length = DecodeEscapesOf(record.text, record.textLength);
+    KeepText(builder, record.key, record.text, length);
+}
+
+// The checks that need no conversion come first: a line that fails them is no record whatever
+// its other bytes are, since the decoder turns every ASCII byte into its own character.
+void ParseUtf8Line(LoadBuilder& builder, unsigned char* line, std::size_t n)
+{
+    if (n < 8 || !IsUtf8RecordMarker(line))
+        return;
+    if (n < ShortestRecord || line[n - 1] != '"') {
+        PassOver(builder);
+        return;
+    }
+    if (!HasAsciiLayout(line)) {
+        ParseConvertedLine(builder, line, n);
+        return;
+    }
+    if ((line[LetterAt] != 'U' && line[LetterAt] != 'L') || line[UnderscoreAt] != '_' ||
+        line[BlankAt] != ' ' || line[OpeningQuoteAt] != '"') {
+        PassOver(builder);
+        return;
+    }
+    ++builder.records;
+    LanguageId language = LanguageId(ScanAsciiField(line + LanguageAt, UnderscoreAt - LanguageAt));
+    EnterLanguage(builder, language);
+    if (language != builder.currentLanguage || builder.failed)
+        return;
+    KeepUtf8Text(builder, ScanAsciiField(line + KeyAt, BlankAt - KeyAt), line + TextAt, n - ShortestRecord);
 }
 
 } // namespace vr

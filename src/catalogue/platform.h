@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 namespace vr::platform {
@@ -18,5 +19,12 @@ int Utf8ToUtf16(const char* text, char16_t* out, int capacity);
 // The C run-time's wide-to-multibyte conversion (wcstombs) under the current locale, at most
 // max bytes; returns the number of bytes written, or (size_t)-1.
 std::size_t PassPhraseToBytes(const char16_t* passPhrase, char* out, std::size_t max);
+
+// 64 bits that another process cannot foresee, asked for once per process: the seed of the
+// catalogue's key index.
+uint64_t RandomSeed();
+
+// Lets another thread run: a switch waits for lookups to end.
+void YieldThread();
 
 } // namespace vr::platform

@@ -3,6 +3,8 @@
 // valid input, with U+FFFD for each malformed sequence.
 #include <cstdlib>
 #include <cwchar>
+#include <random>
+#include <thread>
 #include <string>
 
 #include "catalogue/platform.h"
@@ -87,5 +89,13 @@ std::size_t PassPhraseToBytes(const char16_t* passPhrase, char* out, std::size_t
         wide += wchar_t(*p);
     return std::wcstombs(out, wide.c_str(), max);
 }
+
+uint64_t RandomSeed()
+{
+    std::random_device device;
+    return (uint64_t(device()) << 32) ^ device();
+}
+
+void YieldThread() { std::this_thread::yield(); }
 
 } // namespace vr::platform

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <new>
 
 #include "runtime/state.h"
 
@@ -58,7 +59,8 @@ int FilterPosition(LanguageId language)
 void RebuildLanguageList()
 {
     state.LanguageCount = 0;
-    const LanguageMap& languages = state.catalogue.languages;
+    CatalogueLookup lookup(state.catalogues);
+    const LanguageMap& languages = lookup.catalogue.languages;
     LanguageMap::Position position = languages.FirstPosition();
     while (position != LanguageMap::PositionEnd && state.LanguageCount < LanguageCapacity) {
         const LanguageMap::Node* node = languages.NextEntry(position);
@@ -71,11 +73,32 @@ void RebuildLanguageList()
                    FilterActive() ? CompareByFilterPosition : CompareByEnglishName);
 }
 
+// The previous generation's texts go first, so that a switch holds at most two languages'
+// texts besides the one it builds. A load that stops early publishes nothing.
+bool LoadCatalogue(LanguageId language)
+{
+    AcquireSRWLockExclusive(&state.switchLock);
+    FreeRetired(state.catalogues);
+    Catalogue* fresh = new (std::nothrow) Catalogue;
+    bool loaded = false;
+    if (fresh) {
+        fresh->messages.SetBucketCount(MessageBucketCount, false);
+        loaded = LoadMessageFile(*fresh, language, AsText(state.MessageFilePath), AsText(state.PassPhrase),
+                                 &state.LastLoad);
+        if (loaded) {
+            Publish(state.catalogues, fresh);
+            RebuildLanguageList();
+        } else {
+            delete fresh;
+        }
+    }
+    ReleaseSRWLockExclusive(&state.switchLock);
+    return loaded;
+}
+
 void ReloadMessageFile()
 {
-    if (LoadMessageFile(state.catalogue, state.CurrentLanguage, AsText(state.MessageFilePath),
-                        AsText(state.PassPhrase), &state.LastLoad))
-        RebuildLanguageList();
+    LoadCatalogue(state.CurrentLanguage);
 }
 
 int __cdecl CompareByFilterPosition(const void* a, const void* b)

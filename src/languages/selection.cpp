@@ -31,12 +31,15 @@ void SetRuntimeLocale(LanguageId language)
 
 } // namespace
 
+// The start language that VrInit's first load kept is in the catalogue already.
 void SwitchLanguage(LanguageId language)
 {
     state.CurrentLanguage = language;
     WriteStoredLanguage(language);
     SetRuntimeLocale(language);
-    ReloadMessageFile();
+    if (language != state.PreloadedLanguage)
+        ReloadMessageFile();
+    state.PreloadedLanguage = 0;
 }
 
 // A name that cannot be found comes back as the library's constant text, and in the caller's
@@ -74,7 +77,8 @@ extern "C" const wchar_t* __stdcall VrGetLangNameAbbr(int index, wchar_t* buffer
 extern "C" int __stdcall VrIsLangAvailable(unsigned int language)
 {
     LanguageId id = static_cast<LanguageId>(language);
-    return id != 0 && state.catalogue.languages.Find(id) ? 1 : 0;
+    CatalogueLookup lookup(state.catalogues);
+    return id != 0 && lookup.catalogue.languages.Find(id) ? 1 : 0;
 }
 
 extern "C" int __stdcall VrSetCurrentLang(unsigned int language, int strict)

@@ -1,6 +1,8 @@
 // The catalogue's platform services in the DLL: the C run-time's wide file access, the
-// platform's UTF-8 decoder and the C run-time's multibyte conversion.
+// platform's UTF-8 decoder, the C run-time's multibyte conversion, the system's random
+// generator and its scheduler.
 #include <windows.h>
+#include <ntsecapi.h>
 
 #include <cstdlib>
 
@@ -22,5 +24,19 @@ std::size_t PassPhraseToBytes(const char16_t* passPhrase, char* out, std::size_t
 {
     return std::wcstombs(out, reinterpret_cast<const wchar_t*>(passPhrase), max);
 }
+
+// The system's random generator; should it fail, the clock and the process identifier still
+// differ from one process to the next.
+uint64_t RandomSeed()
+{
+    uint64_t seed = 0;
+    if (RtlGenRandom(&seed, sizeof seed))
+        return seed;
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return uint64_t(counter.QuadPart) ^ (uint64_t(GetCurrentProcessId()) << 40);
+}
+
+void YieldThread() { SwitchToThread(); }
 
 } // namespace vr::platform

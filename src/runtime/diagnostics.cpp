@@ -57,7 +57,8 @@ void AppendLanguages(DiagnosticLine& line)
 {
     LanguageId shown[LanguagesShown];
     int count = 0;
-    const LanguageMap& languages = state.catalogue.languages;
+    CatalogueLookup lookup(state.catalogues);
+    const LanguageMap& languages = lookup.catalogue.languages;
     LanguageMap::Position position = languages.FirstPosition();
     while (position != LanguageMap::PositionEnd && count < LanguagesShown)
         if (const LanguageMap::Node* node = languages.NextEntry(position))

@@ -36,9 +36,8 @@ static const wchar_t* DefaultMessageFilePath(wchar_t (&result)[PathCapacity])
 static void ResetCatalogue()
 {
     BuildCrcTable(state.crcTable);
-    state.catalogue.textBuffer = nullptr;  // nothing to free before the first load
     state.CurrentLanguage = 0;
-    state.catalogue.messages.SetBucketCount(MessageBucketCount, true);
+    state.catalogues.initial.messages.SetBucketCount(MessageBucketCount, true);
 }
 
 static void CopyFilter(const unsigned short* filter)
@@ -82,7 +81,7 @@ static void DiagnoseStartLanguage(const StartChoice& choice)
         return;
     }
     wchar_t name[NameCapacity];
-    const int32_t texts = state.catalogue.messages.Count();
+    const int32_t texts = VrGetMessageCount();
     Diagnose(L"start language: %04X asked for (%ls)%ls; %04X (%ls) chosen, %d text%ls", asked, choice.source,
              chosen == asked ? L"" : L", which the message file lacks", chosen, LanguageName(chosen, name), texts,
              PluralEnding(texts));
@@ -98,6 +97,27 @@ static void DiagnoseHook(unsigned options)
         Diagnose(L"translation hook: could not be installed (error %lu): dialogs and menus are translated only "
                  L"when the host asks",
                  GetLastError());
+}
+
+static bool IsAscii(const wchar_t* text)
+{
+    for (; *text; ++text)
+        if (*text >= 0x80)
+            return false;
+    return true;
+}
+
+// The first load gives the language list. Its catalogue is only seen by the selection of the
+// start language, which needs no message of it, so it may as well keep the start language's
+// texts: when that language is then selected, the file is not read again. A start language
+// that the file lacks has no texts to keep, and the catalogue is the one a load without a
+// current language gives. A pass phrase beyond ASCII may give another key once the switch has
+// set the language's locale, so then the switch reads the file again.
+static void PreloadStartLanguage(uint32_t startLanguage)
+{
+    LanguageId language = IsAscii(state.PassPhrase) ? static_cast<LanguageId>(startLanguage) : 0;
+    if (LoadCatalogue(language))
+        state.PreloadedLanguage = language;
 }
 
 static bool IsResourceId(const wchar_t* messageFile)
@@ -137,10 +157,11 @@ extern "C" int __stdcall _VrInit(const wchar_t* messageFile, const wchar_t* pass
     CopyCut(state.MessageFilePath, PathCapacity, path);
     CopyCut(state.PassPhrase, PathCapacity, phrase);
 
-    ReloadMessageFile();
-    DiagnoseLoad(state.MessageFilePath, state.LastLoad, !passPhrase);
     const StartChoice choice = ChooseStartLanguage(startLanguage);
+    PreloadStartLanguage(choice.language);
+    DiagnoseLoad(state.MessageFilePath, state.LastLoad, !passPhrase);
     VrSetCurrentLang(choice.language, 0);
+    state.PreloadedLanguage = 0;
     DiagnoseStartLanguage(choice);
 
     if (!(options & NoStringRedirect))

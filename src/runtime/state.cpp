@@ -27,13 +27,14 @@ using namespace vr;
 
 extern "C" int __stdcall VrDebug(wchar_t* report, int* isUtf8)
 {
+    CatalogueLookup lookup(state.catalogues);
     if (isUtf8)
-        *isUtf8 = state.catalogue.fileIsUtf8 ? 1 : 0;
+        *isUtf8 = lookup.catalogue.fileIsUtf8 ? 1 : 0;
     swprintf(report, 141,
              L"VERBAR RUNTIME\r\nInternal version: %x\r\nRuntime type: %ls\r\nMsgFile type: %ls\r\n"
              L"Message count: %d\r\nLang count: %d\r\nCur Lang: %x",
-             InternalVersion, L"UNICODE", state.catalogue.fileIsUtf8 ? L"UTF8" : L"ANSI",
-             state.catalogue.messages.Count(), state.LanguageCount,
+             InternalVersion, L"UNICODE", lookup.catalogue.fileIsUtf8 ? L"UTF8" : L"ANSI",
+             lookup.catalogue.messages.Count(), state.LanguageCount,
              static_cast<unsigned>(state.CurrentLanguage));
     return InternalVersion;
 }

@@ -1,11 +1,13 @@
 // The RuntimeState: everything the library remembers, one record per process. It comes into
-// being when the DLL is loaded and ends when it is unloaded. Nothing in it is guarded by a lock,
-// since every call is expected on the host's GUI thread, except the remembered texts, which
-// other threads' windows reach.
+// being when the DLL is loaded and ends when it is unloaded. Calls are expected on the host's
+// GUI thread, with these exceptions, which any thread may make at any time: lookups (VrGetStr,
+// the redirected LoadStringW, window and menu translation) read the catalogue through its
+// generations; the MenuSet, the language switch and the remembered texts each take a lock.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/generations.h"
 
 namespace vr {
 
@@ -72,7 +75,10 @@ struct RuntimeState {
     uint16_t LanguageFilter[LanguageCapacity] = {};
     uint32_t LanguageList[LanguageCapacity] = {};
     int32_t LanguageCount = 0;
-    LanguageId CurrentLanguage = 0;
+    std::atomic<LanguageId> CurrentLanguage{0};
+    // During VrInit: the language whose texts the first load kept besides the language list, so
+    // that selecting it as the start language need not read the file again; 0 otherwise.
+    LanguageId PreloadedLanguage = 0;
     CrcTable crcTable = MakeCrcTable();
     HHOOK HookHandle = nullptr;
     void* PreviousLoadString = nullptr;
@@ -83,11 +89,13 @@ struct RuntimeState {
     wchar_t LanguageAbbrNameBuffer[NameCapacity] = {};
 
     // Constructed in this order at load, destroyed in the reverse order at unload: the guard
-    // first (the extracted file goes), then the LanguageMap, the MessageMap, the MenuSet and
-    // the remembered texts.
+    // first (the extracted file goes), then the catalogues, the MenuSet and the remembered
+    // texts.
+    SRWLOCK menuSetLock = SRWLOCK_INIT;
+    SRWLOCK switchLock = SRWLOCK_INIT;  // one load at a time
     FollowedTexts followed;
     MenuSet menuSet;
-    Catalogue catalogue;  // its MessageMap, then its LanguageMap
+    CatalogueGenerations catalogues;
     ExtractedFileGuard extractedFileGuard;
 };
 
@@ -98,6 +106,16 @@ extern RuntimeState state;
 // type-based aliasing (-fno-strict-aliasing, CMakeLists.txt).
 inline const char16_t* AsText(const wchar_t* text) { return reinterpret_cast<const char16_t*>(text); }
 inline const wchar_t* AsWide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+
+// Hands use the translation of text (or text itself, as VrGetStr gives it) while the catalogue
+// it lies in cannot be freed, whatever switches other threads make meanwhile. use must not wait
+// for another thread: a switch waits for it.
+template <class Use>
+auto WithTranslation(const wchar_t* text, Use use)
+{
+    CatalogueLookup lookup(state.catalogues);
+    return use(AsWide(Translate(lookup.catalogue, state.crcTable, state.CurrentLanguage, AsText(text))));
+}
 
 // Copies text into a buffer of `capacity` characters, cut to capacity - 1 and always ended by NUL.
 void CopyCut(wchar_t* buffer, int capacity, const wchar_t* text);

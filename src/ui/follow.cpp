@@ -18,6 +18,7 @@
 #include "ui/follow.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <iterator>
 
@@ -130,12 +131,11 @@ void SetFollowedWindowText(HWND window, const wchar_t* text)
 // A window whose text the rule leaves alone shows its source; nothing is set that is there already.
 void ShowWindowFromSource(HWND window, const wchar_t* source, const wchar_t* current)
 {
-    wchar_t marked[MarkedTextCapacity];
-    const wchar_t* shown = WindowRuleText(source, marked);
-    if (!shown)
-        shown = source;
+    wchar_t* copied = CopiedWindowRuleText(source);
+    const wchar_t* shown = copied ? copied : source;
     if (std::wcscmp(shown, current) != 0)
         SetFollowedWindowText(window, shown);
+    std::free(copied);
 }
 
 // The library's own WM_SETTEXT carries the text it announced; the host's makes the window forgotten.
@@ -237,6 +237,7 @@ void SetItemShownKey(HMENU menu, int position, const wchar_t* text)
 
 int ShowItemFromSource(HMENU menu, int position, const wchar_t* source, const wchar_t* current)
 {
+    CatalogueLookup hold(state.catalogues);  // the answer is set while its catalogue stays
     wchar_t compose[LanguageItemCapacity];
     const wchar_t* shown = ItemRuleText(source, compose);
     if (!shown)

@@ -53,6 +53,7 @@ const wchar_t* ItemRuleText(const wchar_t* source, wchar_t (&compose)[LanguageIt
 // 1 when the item got another text, whatever the menu call then gives.
 static int ReplaceItemText(HMENU menu, int position, const wchar_t* text)
 {
+    CatalogueLookup hold(state.catalogues);  // the answer is set while its catalogue stays
     wchar_t compose[LanguageItemCapacity];
     const wchar_t* newText = ItemRuleText(text, compose);
     if (!newText)
@@ -76,6 +77,19 @@ static int TranslateMenuItem(HMENU menu, int position)
 
 static uintptr_t MenuKey(void* menu) { return reinterpret_cast<uintptr_t>(menu); }
 
+// True the first time a handle is seen. Threads that set up menus at once each see a handle
+// first or not at all.
+static bool RememberMenu(void* menu)
+{
+    AcquireSRWLockExclusive(&state.menuSetLock);
+    bool first = !state.menuSet.Find(MenuKey(menu));
+    if (first)
+        if (MenuSet::Node* node = state.menuSet.FindOrAdd(MenuKey(menu)))
+            node->value = 1;
+    ReleaseSRWLockExclusive(&state.menuSetLock);
+    return first;
+}
+
 } // namespace vr
 
 using namespace vr;
@@ -95,10 +109,8 @@ extern "C" int __stdcall VrSetupMenuForce(void* menuHandle)
 // The handle is remembered before its menu is read, whatever the translation then gives.
 extern "C" int __stdcall VrSetupMenu(void* menu)
 {
-    if (!menu || state.menuSet.Find(MenuKey(menu)))
+    if (!menu || !RememberMenu(menu))
         return 0;
-    if (MenuSet::Node* node = state.menuSet.FindOrAdd(MenuKey(menu)))
-        node->value = 1;
     return VrSetupMenuForce(menu);
 }
 

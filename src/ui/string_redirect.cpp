@@ -290,13 +290,14 @@ int WINAPI TranslatingLoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int
     }
     if (mark == TextMark::Copyright)
         return length;
-    const wchar_t* answer = VrGetStr(buffer);
-    if (answer == buffer)
-        return length;
-    const size_t count = wcsnlen(answer, bufferLength - 1);
-    std::memcpy(buffer, answer, count * sizeof(wchar_t));
-    buffer[count] = 0;
-    return static_cast<int>(count);
+    return WithTranslation(buffer, [&](const wchar_t* answer) {
+        if (answer == buffer)
+            return length;
+        const size_t count = wcsnlen(answer, bufferLength - 1);
+        std::memcpy(buffer, answer, count * sizeof(wchar_t));
+        buffer[count] = 0;
+        return static_cast<int>(count);
+    });
 }
 
 } // namespace vr

@@ -19,6 +19,9 @@ void TranslateWindowText(HWND window);
 // What a window whose source text is `source` shows in the current language, composed in
 // `marked` when MarkProcessedTexts asks; null when the window keeps the text it has.
 const wchar_t* WindowRuleText(const wchar_t* source, wchar_t (&marked)[MarkedTextCapacity]);
+// The same, copied out (malloc'd; null when the window keeps its text): once the lookup ends
+// another thread may replace the catalogue, and setting a window's text may wait for a thread.
+wchar_t* CopiedWindowRuleText(const wchar_t* source);
 
 // The same for a menu item, composed in `compose` for "&Language"; null when the item keeps its text.
 const wchar_t* ItemRuleText(const wchar_t* source, wchar_t (&compose)[LanguageItemCapacity]);

@@ -1,5 +1,6 @@
 // Window and dialog text: the caption of a window and the labels of its controls, every
 // descendant included, looked up as source texts and set back translated.
+#include <cstdlib>
 #include <cwchar>
 
 #include "runtime/state.h"
@@ -54,6 +55,14 @@ const wchar_t* WindowRuleText(const wchar_t* source, wchar_t (&marked)[MarkedTex
     return answer[0] != 0 ? ProcessedText(answer, marked) : nullptr;
 }
 
+wchar_t* CopiedWindowRuleText(const wchar_t* source)
+{
+    CatalogueLookup hold(state.catalogues);
+    wchar_t marked[MarkedTextCapacity];
+    const wchar_t* shown = WindowRuleText(source, marked);
+    return shown ? _wcsdup(shown) : nullptr;
+}
+
 // Empty texts are left alone; with FollowLanguageSwitch the window's text is remembered.
 void TranslateWindowText(HWND window)
 {
@@ -65,9 +74,10 @@ void TranslateWindowText(HWND window)
         FollowWindowText(window, text);
         return;
     }
-    wchar_t marked[MarkedTextCapacity];
-    if (const wchar_t* shown = WindowRuleText(text, marked))
+    wchar_t* shown = CopiedWindowRuleText(text);
+    if (shown)
         SetWindowTextW(window, shown);
+    std::free(shown);
 }
 
 static BOOL CALLBACK TranslateDescendant(HWND window, LPARAM)

@@ -12,10 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.h"
+#include "catalogue_test_support.h"
 #include "catalogue/platform.h"
 
 using namespace vr;
+using namespace vr::testing;
 
 static const CrcTable table = MakeCrcTable();
 
@@ -49,7 +50,7 @@ TEST_CASE("Translate gives the very pointer back when it has nothing")
     Catalogue catalogue;
     const char16_t* text = u"abc";
     CHECK(Translate(catalogue, table, 0x0409, text) == text);
-    catalogue.messages.FindOrAdd(StringKeyOf(table, u"abc"))->value = u"xyz";
+    REQUIRE(Parse(catalogue, 0x0409, "#define U0409_003352441C2 \"xyz\""));
     CHECK(Translate(catalogue, table, 0, text) == text);
     CHECK(std::u16string_view(Translate(catalogue, table, 0x0409, text)) == u"xyz");
     const char16_t* other = u"abd";
