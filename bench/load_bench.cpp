@@ -53,8 +53,9 @@ static std::vector<double> BestOfRounds(const std::vector<std::function<void()>>
     return best;
 }
 
-// The baseline: the file read whole and converted to UTF-16 as a UTF-8 load converts it.
-static void ReadAndConvert(const std::wstring& path)
+// The baselines: the file read whole, deciphered when it is enciphered, and converted to UTF-16
+// as a UTF-8 load converts it, each step over the whole file.
+static void ReadAndConvert(const std::wstring& path, bool enciphered)
 {
     FILE* file = _wfopen(path.c_str(), L"rb");
     fseek(file, 0, SEEK_END);
@@ -63,24 +64,8 @@ static void ReadAndConvert(const std::wstring& path)
     char* bytes = static_cast<char*>(calloc(size + BlockPadding, 1));
     fread(bytes, 1, size, file);
     fclose(file);
-    int units = MultiByteToWideChar(CP_UTF8, 0, bytes, -1, nullptr, 0);
-    wchar_t* text = static_cast<wchar_t*>(malloc((units + 1) * sizeof(wchar_t)));
-    MultiByteToWideChar(CP_UTF8, 0, bytes, -1, text, units + 1);
-    free(bytes);
-    free(text);
-}
-
-// The baseline of an enciphered load: read, decipher and convert, each over the whole file.
-static void ReadDecipherAndConvert(const std::wstring& path)
-{
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    fseek(file, 0, SEEK_END);
-    long size = ftell(file);
-    fseek(file, 0, SEEK_SET);
-    char* bytes = static_cast<char*>(calloc(size + BlockPadding, 1));
-    fread(bytes, 1, size, file);
-    fclose(file);
-    ApplyFileCipher(u"OpenQuill", reinterpret_cast<uint8_t*>(bytes), size_t(size));
+    if (enciphered)
+        ApplyFileCipher(u"OpenQuill", reinterpret_cast<uint8_t*>(bytes), size_t(size));
     int units = MultiByteToWideChar(CP_UTF8, 0, bytes, -1, nullptr, 0);
     wchar_t* text = static_cast<wchar_t*>(malloc((units + 1) * sizeof(wchar_t)));
     MultiByteToWideChar(CP_UTF8, 0, bytes, -1, text, units + 1);
@@ -175,8 +160,8 @@ int main(int argc, char** argv)
     LoadRun plain(plainPath), enciphered(encipheredPath), enciphered16(enciphered16Path);
     LoadRun oneBucket(oneBucketPath), ordinary(ordinaryPath);
     std::vector<double> best = BestOfRounds({
-        [&] { ReadAndConvert(plainPath); },
-        [&] { ReadDecipherAndConvert(encipheredPath); },
+        [&] { ReadAndConvert(plainPath, false); },
+        [&] { ReadAndConvert(encipheredPath, true); },
         [&] { plain(); },
         [&] { enciphered(); },
         [&] { enciphered16(); },
