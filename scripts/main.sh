@@ -15,6 +15,7 @@ out=$PWD/out
 on_display() {
   shoot x86 ""
   shoot x64 "x64-"
+  wineserver -w  # Wine's own processes end before the display does, quietly
 }
 
 shoot() {
