@@ -14,3 +14,8 @@ if [ -z "${VR_KEEP_WINEPREFIX:-}" ] || [ -z "${WINEPREFIX:-}" ]; then
 fi
 wineboot -i >/dev/null 2>&1
 wineserver -w
+# Wine's own fonts (fonts-wine: Tahoma for dialogs, Marlett for the caption buttons) are not
+# found where Debian installs them; in the prefix's font folder they are.
+if [ -d /usr/share/wine/fonts ]; then
+  cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+fi
