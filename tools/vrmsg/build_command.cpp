@@ -100,7 +100,7 @@ bool ReadEntries(Build& build, const std::string& path, std::vector<po::Entry>& 
 {
     std::string text;
     if (!ReadWholeFile(path, text))
-        return Report(build, path, {0, true, "cannot read the file"}), false;
+        return Report(build, path, {0, true, CannotRead()}), false;
     po::ReadResult read = po::ReadPo(text);
     std::string().swap(text);
     if (read.error.error)
@@ -187,9 +187,8 @@ int ReadRequest(ParsedArguments& parsed, Request& r, std::string& why)
     for (size_t i = 0; i < r.inputs.size(); ++i)
         if (!ParseInput(parsed.operands[i], r.inputs[i], why))
             return 2;
-    if (r.enciphered && !ReadPassPhrase(o["--pass-phrase-file"], r.passPhrase))
-        return why = o["--pass-phrase-file"] + ": error: cannot read a pass phrase of at most 259 printable "
-                     "ASCII characters", 1;
+    if (r.enciphered && !ReadPassPhrase(o["--pass-phrase-file"], r.passPhrase, why))
+        return why = o["--pass-phrase-file"] + ": error: " + why, 1;
     return 0;
 }
 
@@ -214,9 +213,10 @@ int Write(Build& build, const Request& r)
     if (r.enciphered)
         *bytes = EncipherMessageFile(std::move(*bytes), r.passPhrase);
     if (!WriteFileReplacing(r.output, *bytes))
-        return Diagnose(r.output, 0, "error", "cannot write the file"), 1;
-    std::printf("vrmsg build: %zu records of %zu languages written to %s\n", build.records.size(),
-                build.languages.size() + (r.source && !build.languages.count(r.source->id)), r.output.c_str());
+        return Diagnose(r.output, 0, "error", CannotWrite()), 1;
+    size_t languages = build.languages.size() + (r.source && !build.languages.count(r.source->id));
+    std::printf("vrmsg build: %s of %s written to %s\n", Counted(build.records.size(), "record").c_str(),
+                Counted(languages, "language").c_str(), r.output.c_str());
     return 0;
 }
 
@@ -238,7 +238,7 @@ int RunBuild(const Arguments& args)
     if (request.source && !AddSourceLanguage(build, *request.source))
         return 1;
     if (build.errors)
-        return std::fprintf(stderr, "vrmsg build: %d errors; %s was not written\n", build.errors,
+        return std::fprintf(stderr, "vrmsg build: %s; %s was not written\n", Counted(build.errors, "error").c_str(),
                             request.output.c_str()), 1;
     return Write(build, request);
 }

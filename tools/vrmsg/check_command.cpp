@@ -22,13 +22,18 @@ const char Help[] =
 void PrintSummary(const std::string& path, const FileView& view, bool havePassPhrase)
 {
     const LoadReport& r = view.report;
-    std::printf("%s: %zu bytes, %s, %s text, %d records, %d languages\n", path.c_str(), r.bytesRead,
-                r.enciphered ? "enciphered" : "plain", r.utf16 ? "UTF-16LE" : "UTF-8", r.records, r.languages);
+    // Without the right pass phrase the deciphered bytes tell nothing of the text's encoding.
+    const char* encoding = r.enciphered && r.records == 0 ? "text of unknown encoding"
+                           : r.utf16                      ? "UTF-16LE text"
+                                                          : "UTF-8 text";
+    std::printf("%s: %s, %s, %s, %s, %s\n", path.c_str(), Counted(r.bytesRead, "byte").c_str(),
+                r.enciphered ? "enciphered" : "plain", encoding, Counted(size_t(r.records), "record").c_str(),
+                Counted(size_t(r.languages), "language").c_str());
     if (r.enciphered && r.records == 0)
         std::printf("%s: deciphering gave no records: %s\n", path.c_str(),
                     havePassPhrase ? "the pass phrase is not the file's" : "give its pass phrase with --pass-phrase-file");
     for (const auto& [language, texts] : view.texts)
-        std::printf("  %s: %zu texts\n", LanguageLabel(language).c_str(), texts.size());
+        std::printf("  %s: %s\n", LanguageLabel(language).c_str(), Counted(texts.size(), "text").c_str());
 }
 
 void PrintLines(const std::string& path, const FileView& view)
@@ -57,8 +62,8 @@ int RunCheck(const Arguments& args)
         return UsageError("check", "one message file is needed");
     std::u16string passPhrase;
     bool havePassPhrase = parsed.options.count("--pass-phrase-file") > 0;
-    if (havePassPhrase && !ReadPassPhrase(parsed.options["--pass-phrase-file"], passPhrase))
-        return Diagnose(parsed.options["--pass-phrase-file"], 0, "error", "cannot read a pass phrase"), 1;
+    if (havePassPhrase && !ReadPassPhrase(parsed.options["--pass-phrase-file"], passPhrase, why))
+        return Diagnose(parsed.options["--pass-phrase-file"], 0, "error", why), 1;
     const std::string& path = parsed.operands[0];
     FileView view;
     if (!ViewMessageFile(path, passPhrase, view, why))

@@ -1,6 +1,8 @@
 #include "cli.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -106,10 +108,17 @@ std::FILE* OpenFile(const std::string& path, const char* mode)
 
 static bool RemoveFile(const std::string& path) { return DeleteFileW(WidePath(path).c_str()) != 0; }
 
-// The C library's rename does not replace an existing file on Windows; MoveFileEx does.
+// The C library's rename does not replace an existing file on Windows; MoveFileEx does, and
+// its failure is told in errno's terms, as the C library's is.
 static bool RenameOver(const std::string& from, const std::string& to)
 {
-    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING))
+        return true;
+    DWORD error = GetLastError();
+    errno = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ? EACCES
+            : error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND ? ENOENT
+                                                                             : EIO;
+    return false;
 }
 #else
 Arguments CommandLineArguments(int argc, char** argv) { return Arguments(argv, argv + argc); }
@@ -124,44 +133,68 @@ static bool RenameOver(const std::string& from, const std::string& to)
 }
 #endif
 
+// Why the last ReadWholeFile or WriteFileReplacing failed, taken from errno where it failed:
+// closing or removing a file afterwards may change errno.
+static std::string lastFileError;
+
+static bool FileFailed(int error)
+{
+    lastFileError = error ? std::strerror(error) : "input/output error";
+    return false;
+}
+
+std::string CannotRead() { return "cannot read the file: " + lastFileError; }
+
+std::string CannotWrite() { return "cannot write the file: " + lastFileError; }
+
 // Read in one piece into a string of the file's size: a stream that grows as it reads would
 // hold the text about twice over at its peak.
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
+    errno = 0;
     std::FILE* in = OpenFile(path, "rb");
     if (!in)
-        return false;
+        return FileFailed(errno);
     long size = std::fseek(in, 0, SEEK_END) == 0 ? std::ftell(in) : -1;
     bool read = size >= 0 && std::fseek(in, 0, SEEK_SET) == 0;
     if (read) {
         bytes.assign(size_t(size), '\0');
         read = std::fread(&bytes[0], 1, bytes.size(), in) == bytes.size();
     }
+    int error = errno;
     std::fclose(in);
-    return read;
+    return read || FileFailed(error);
 }
 
 bool WriteFileReplacing(const std::string& path, const std::string& bytes)
 {
     std::string temporary = path + ".tmp-vrmsg";
+    errno = 0;
     std::FILE* out = OpenFile(temporary, "wb");
     if (!out)
-        return false;
+        return FileFailed(errno);
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     written = std::fclose(out) == 0 && written;
     if (written && RenameOver(temporary, path))
         return true;
+    int error = errno;
     RemoveFile(temporary);
-    return false;
+    return FileFailed(error);
 }
 
-bool ReadPassPhrase(const std::string& path, std::u16string& passPhrase)
+std::string Counted(size_t count, const std::string& noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+bool ReadPassPhrase(const std::string& path, std::u16string& passPhrase, std::string& why)
 {
     std::string text;
     if (!ReadWholeFile(path, text))
-        return false;
+        return why = CannotRead(), false;
     text = text.substr(0, text.find_first_of("\r\n"));
     passPhrase.clear();
+    why = "its first line is no pass phrase of at most 259 printable ASCII characters";
     for (unsigned char c : text) {
         if (c < 0x20 || c > 0x7E)
             return false;

@@ -41,13 +41,22 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
+// "cannot read the file: No such file or directory": why the last ReadWholeFile or
+// WriteFileReplacing failed, in the C library's words.
+std::string CannotRead();
+std::string CannotWrite();
+
+// "1 error", "2 errors": a count and its noun, plural unless it is one.
+std::string Counted(size_t count, const std::string& noun);
+
 // Writes a temporary file beside path and renames it into place, so that path holds either
 // its old content or all of the new one; the temporary file is removed on failure.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes);
 
-// The first line of a pass-phrase file, as UTF-16; false when it cannot be read or holds
-// anything but printable ASCII (the library turns a phrase into bytes under the locale of the
-// moment, and only ASCII gives the same key under every locale), or is longer than 259.
-bool ReadPassPhrase(const std::string& path, std::u16string& passPhrase);
+// The first line of a pass-phrase file, as UTF-16; false, with why set, when it cannot be read
+// or holds anything but printable ASCII (the library turns a phrase into bytes under the
+// locale of the moment, and only ASCII gives the same key under every locale), or is longer
+// than 259.
+bool ReadPassPhrase(const std::string& path, std::u16string& passPhrase, std::string& why);
 
 } // namespace vr::msg

@@ -104,11 +104,11 @@ int WritePoFiles(const FileView& view, const Template& source, const std::string
         std::string path = dir + "/" + (known ? GettextTag(*known) : std::string(id)) + ".po";
         size_t written = 0;
         if (!WriteFileReplacing(path, PoFileOf(language, texts, source, written))) {
-            Diagnose(path, 0, "error", "cannot write the file");
+            Diagnose(path, 0, "error", CannotWrite());
             ++errors;
             continue;
         }
-        std::printf("%s: %zu texts of %s\n", path.c_str(), written, LanguageLabel(language).c_str());
+        std::printf("%s: %s of %s\n", path.c_str(), Counted(written, "text").c_str(), LanguageLabel(language).c_str());
         if (written < texts.size())
             std::printf("%s: %zu texts have no source text in the template and are left out\n", path.c_str(),
                         texts.size() - written);
@@ -132,8 +132,8 @@ int RunDump(const Arguments& args)
     if (o.count("--po") && !o.count("--source"))
         return UsageError("dump", "--po needs --source: a PO entry needs its source text");
     std::u16string passPhrase;
-    if (o.count("--pass-phrase-file") && !ReadPassPhrase(o["--pass-phrase-file"], passPhrase))
-        return Diagnose(o["--pass-phrase-file"], 0, "error", "cannot read a pass phrase"), 1;
+    if (o.count("--pass-phrase-file") && !ReadPassPhrase(o["--pass-phrase-file"], passPhrase, why))
+        return Diagnose(o["--pass-phrase-file"], 0, "error", why), 1;
     Template source;
     if (o.count("--source") && !ReadTemplate(o["--source"], source))
         return 1;

@@ -105,7 +105,7 @@ void ExtractModule(Extraction& x, const std::string& path)
 {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) {
-        Diagnose(path, 0, "error", "cannot read the file");
+        Diagnose(path, 0, "error", CannotRead());
         ++x.errors;
         return;
     }
@@ -154,9 +154,9 @@ int RunExtract(const Arguments& args)
     fields.creationDate = CreationDate();
     x.entries.insert(x.entries.begin(), po::MakeHeader(fields));
     if (!WriteFileReplacing(output, po::WritePo(x.entries)))
-        return Diagnose(output, 0, "error", "cannot write the file"), 1;
-    std::printf("%s: %zu texts; %zu left out that the library never translates\n", output.c_str(),
-                x.entries.size() - 1, x.leftOut);
+        return Diagnose(output, 0, "error", CannotWrite()), 1;
+    std::printf("%s: %s; %zu left out that the library never translates\n", output.c_str(),
+                Counted(x.entries.size() - 1, "text").c_str(), x.leftOut);
     return 0;
 }
 

@@ -127,8 +127,10 @@ bool ViewMessageFile(const std::string& path, const std::u16string& passPhrase, 
 {
     std::u16string path16;
     std::string bytes;
-    if (!po::Utf8ToUtf16String(path, path16) || !ReadWholeFile(path, bytes))
-        return why = "cannot read the file", false;
+    if (!po::Utf8ToUtf16String(path, path16))
+        return why = "the file's name is not UTF-8", false;
+    if (!ReadWholeFile(path, bytes))
+        return why = CannotRead(), false;
     Catalogue catalogue;
     Load(catalogue, 0, path16, passPhrase, view.report);
     if (!view.report.opened)

@@ -61,7 +61,7 @@ int RunPseudo(const Arguments& args)
     const std::string& path = parsed.operands[0];
     std::string bytes;
     if (!ReadWholeFile(path, bytes))
-        return Diagnose(path, 0, "error", "cannot read the file"), 1;
+        return Diagnose(path, 0, "error", CannotRead()), 1;
     po::ReadResult read = po::ReadPo(bytes);
     if (read.error.error)
         return Diagnose(path, read.error.line, "error", read.error.what), 1;
@@ -75,8 +75,9 @@ int RunPseudo(const Arguments& args)
         if (!e.obsolete && !po::IsHeader(e))
             entries.push_back(Pseudo(e));
     if (!WriteFileReplacing(output, po::WritePo(entries)))
-        return Diagnose(output, 0, "error", "cannot write the file"), 1;
-    std::printf("%s: %zu texts pseudo-translated for %s\n", output.c_str(), entries.size() - 1, language->name);
+        return Diagnose(output, 0, "error", CannotWrite()), 1;
+    std::printf("%s: %s pseudo-translated for %s\n", output.c_str(), Counted(entries.size() - 1, "text").c_str(),
+                language->name);
     return 0;
 }
 

@@ -27,15 +27,32 @@ void PrintMissing(const SourceText& s)
     std::printf("    %s%s\n", where.c_str(), po::QuotedText(s.text).c_str());
 }
 
+// A language whose every text is its own source text is the program's own, as `vrmsg build
+// --source-language` lists it with one such record: no translation of the template.
+bool SourceLanguage(const std::map<StringKey, std::u16string>& texts, const Template& source)
+{
+    for (const auto& [key, text] : texts) {
+        auto found = source.byKey.find(key);
+        std::u16string wide;
+        if (found == source.byKey.end() || !po::Utf8ToUtf16String(source.texts[found->second].text, wide) ||
+            wide != text)
+            return false;
+    }
+    return !texts.empty();
+}
+
 void PrintLanguage(LanguageId language, const std::map<StringKey, std::u16string>& texts, const Template& source,
                    bool missing)
 {
+    if (SourceLanguage(texts, source))
+        return (void)std::printf("%s: the source language (%s, each its own source text)\n",
+                                 LanguageLabel(language).c_str(), Counted(texts.size(), "text").c_str());
     size_t translated = 0;
     for (const auto& [key, index] : source.byKey)
         translated += texts.count(key);
     size_t total = source.texts.size();
-    std::printf("%s: %zu of %zu texts translated (%zu%%)\n", LanguageLabel(language).c_str(), translated, total,
-                total ? translated * 100 / total : 100);
+    std::printf("%s: %zu of %s translated (%zu%%)\n", LanguageLabel(language).c_str(), translated,
+                Counted(total, "text").c_str(), total ? translated * 100 / total : 100);
     if (!missing)
         return;
     static const CrcTable table = MakeCrcTable();
@@ -61,8 +78,8 @@ int RunStats(const Arguments& args)
     if (parsed.operands.size() != 1 || !o.count("--source"))
         return UsageError("stats", "a message file and --source=TEMPLATE are needed");
     std::u16string passPhrase;
-    if (o.count("--pass-phrase-file") && !ReadPassPhrase(o["--pass-phrase-file"], passPhrase))
-        return Diagnose(o["--pass-phrase-file"], 0, "error", "cannot read a pass phrase"), 1;
+    if (o.count("--pass-phrase-file") && !ReadPassPhrase(o["--pass-phrase-file"], passPhrase, why))
+        return Diagnose(o["--pass-phrase-file"], 0, "error", why), 1;
     Template source;
     if (!ReadTemplate(o["--source"], source))
         return 1;

@@ -22,7 +22,7 @@ bool ReadTemplate(const std::string& path, Template& source)
 {
     std::string bytes;
     if (!ReadWholeFile(path, bytes))
-        return Diagnose(path, 0, "error", "cannot read the file"), false;
+        return Diagnose(path, 0, "error", CannotRead()), false;
     po::ReadResult read = po::ReadPo(bytes);
     if (read.error.error)
         return Diagnose(path, read.error.line, "error", read.error.what), false;

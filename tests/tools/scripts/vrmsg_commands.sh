@@ -25,6 +25,7 @@ run 2 "'0' is not a Windows language identifier" build -o x.vr --source-language
 
 # Languages from the header, or given; a disagreement is a warning, two files of one language an error.
 run 0 "7 records of 3 languages" build -o app.vr --source-language 0409 de.po fr.po
+run 0 "5 records of 1 language written" build -o x.vr de.po
 run 0 "header's Language 'de' is German \(Germany\), but the command line gives French" build -o x.vr 040C=de.po
 run 0 "" build -o x.vr 0C07=de.po
 run 1 "a second file of German \(Germany\)" build -o x.vr de.po 0407=fr.po
@@ -41,6 +42,7 @@ printf 'keep me' >kept.vr
 cp de.po broken.po
 printf '\nmsgid "Save"\nmsgstr "Sichern\\q"\n' >>broken.po
 run 1 "broken.po:[0-9]+: error: invalid escape sequence" build -o kept.vr broken.po
+run 1 "vrmsg build: 1 error; kept.vr was not written" build -o kept.vr broken.po
 [[ $(cat kept.vr) == "keep me" ]] || fail "a failed build changed its output"
 ls kept.vr.* >/dev/null 2>&1 && fail "a failed build left a temporary file"
 printf '\n#, c-format\nmsgid "%%d saved"\nmsgstr "%%s gesichert"\n' >>de.po.bad
@@ -48,16 +50,24 @@ cat de.po de.po.bad >format.po
 run 1 "format.po:[0-9]+: error: format specifications in 'msgid' and 'msgstr' for argument 1 are not the same" build -o kept.vr format.po
 [[ $(cat kept.vr) == "keep me" ]] || fail "a failed build changed its output"
 
-run 1 "nodir/x.vr: error: cannot write the file" build -o nodir/x.vr de.po
+run 1 "nodir/x.vr: error: cannot write the file: No such file or directory" build -o nodir/x.vr de.po
+run 1 "missing.po: error: cannot read the file: No such file or directory" build -o x.vr missing.po
+run 1 "nophrase.txt: error: cannot read the file: No such file or directory" build -o x.vr --pass-phrase-file nophrase.txt de.po
+printf 'Pass\tphrase\n' >tab.txt
+run 1 "tab.txt: error: its first line is no pass phrase of at most 259 printable ASCII characters" build -o x.vr --pass-phrase-file tab.txt de.po
 ls nodir >/dev/null 2>&1 && fail "a failed write left something behind"
 
 # check: what the library makes of a file.
 run 0 "plain, UTF-8 text, 7 records, 3 languages" check app.vr
-run 0 "0409 English \(United States\): 1 texts" check app.vr
+run 0 "0409 English \(United States\): 1 text$" check app.vr
 run 0 "" build -o secret.vr --pass-phrase-file phrase.txt --utf16 de.po
 run 1 "give its pass phrase with --pass-phrase-file" check secret.vr
+run 1 "enciphered, text of unknown encoding, 0 records, 0 languages" check secret.vr
+run 1 "nophrase.txt: error: cannot read the file: No such file or directory" check --pass-phrase-file nophrase.txt secret.vr
+run 1 "nophrase.txt: error: cannot read the file: No such file or directory" stats --pass-phrase-file nophrase.txt --source de.po secret.vr
+run 1 "missing.vr: error: cannot read the file: No such file or directory" check missing.vr
 run 1 "the pass phrase is not the file's" check --pass-phrase-file wrong.txt secret.vr
-run 0 "enciphered, UTF-16LE text, 5 records, 1 languages" check --pass-phrase-file phrase.txt secret.vr
+run 0 "enciphered, UTF-16LE text, 5 records, 1 language$" check --pass-phrase-file phrase.txt secret.vr
 printf '#define U0407_005854A6B8B "&Datei" \r\n#define U0407_005854A6B8B "&Akte"\r\n#define X0407_005854A6B8B "x"\r\n' >odd.vr
 run 0 "odd.vr:1: passed over: the line does not end with the closing quote" check odd.vr
 run 0 "odd.vr:3: passed over: the letter after" check odd.vr
@@ -81,6 +91,9 @@ run 2 "--po needs --source" dump --po po app.vr
 # stats: per language, with the texts that are missing.
 run 0 "0407 German \(Germany\): 5 of 7 texts translated \(71%\)" stats --source app.pot app.vr
 run 0 '^    "Untranslated"' stats --source app.pot --missing app.vr
+# The record `--source-language` adds is the program's own language, not a translation of one text.
+run 0 "0409 English \(United States\): the source language \(1 text, each its own source text\)" stats --source app.pot app.vr
+grep -q "English.*translated" output.txt && fail "stats counts the source language as a translation: $(grep English output.txt)"
 
 # Paths in any script: on Windows the arguments are read as UTF-16, not through the ANSI code page.
 # (Wine reads a Unix command line by the locale's character set, hence a UTF-8 locale here.)
@@ -88,7 +101,7 @@ mkdir -p "переводы"
 cp de.po "переводы/немецкий.po"
 export LC_ALL=C.UTF-8
 run 0 "" build -o "переводы/файл.vr" "переводы/немецкий.po"
-run 0 "plain, UTF-8 text, 5 records, 1 languages" check "переводы/файл.vr"
+run 0 "plain, UTF-8 text, 5 records, 1 language$" check "переводы/файл.vr"
 
 echo "$failures failures"
 (( failures == 0 ))
