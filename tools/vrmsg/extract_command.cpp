@@ -22,7 +22,7 @@ const char Help[] =
     "Write the texts of programs (EXE or DLL, 32- or 64-bit) as a PO template: dialog captions\n"
     "and control texts, menu item texts at every depth and string-table strings, in every\n"
     "resource language the modules hold. Each entry's references name where the text stands:\n"
-    "MODULE:DIALOG:NAME:LANGUAGE[:CONTROL], MODULE:MENU:NAME:LANGUAGE:ITEM (Pn.m for a\n"
+    "MODULE:DIALOG:NAME:LANGUAGE:{caption|CONTROL}, MODULE:MENU:NAME:LANGUAGE:ITEM (Pn.m for a\n"
     "popup by position), MODULE:STRINGTABLE:BLOCK:LANGUAGE:ID.\n"
     "Texts the library never translates are left out and counted: empty texts, texts that\n"
     "begin with the grave accent (`), texts holding \"(c) \" or \"(C) \".\n\n"
@@ -51,9 +51,11 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Every reference ends in a part gettext does not read as a line number: msgcat and msgmerge
+// would write "0409" back as "409". Control, string and menu identifiers carry no leading zeros.
 std::string Reference(const std::string& module, const pe::ResourceText& t)
 {
-    return module + ":" + t.resource + (t.item.empty() ? "" : ":" + t.item);
+    return module + ":" + t.resource + ":" + (t.item.empty() ? "caption" : t.item);
 }
 
 // Texts that differ but meet in one key get one translation from the library: worth a word.

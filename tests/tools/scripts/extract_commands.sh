@@ -27,7 +27,8 @@ msgfmt --check -o /dev/null sample.pot 2>msgfmt.txt || { fail "msgfmt --check sa
 msginit --no-translator -l de_DE -i sample.pot -o de.po >/dev/null 2>&1 || fail "msginit does not take sample.pot"
 has sample.pot '^#: sample.exe:MENU:100:0409:P0$'
 has sample.pot '^#: sample.exe:MENU:100:0409:500$'
-has sample.pot '^#: sample.exe:DIALOG:[0-9]+:0409$'
+has sample.pot '^#: sample.exe:DIALOG:[0-9]+:0409:caption$'
+has sample.pot '^#: sample.exe:DIALOG:[0-9]+:0409:[0-9]+$'
 has sample.pot '^#: sample.exe:STRINGTABLE:[0-9]+:0409:[0-9]+$'
 has sample.pot '^msgid "&New note\\tCtrl\+N"$'
 grep -B2 '^msgid "&Language"$' sample.pot | grep -q '^#\. The library shows this menu item as its translation followed by "/&Language"\.$' ||
@@ -49,6 +50,14 @@ has n32.pot '^#: notepad.exe:MENU:513:0007:257$'
 run 0 "texts" extract -o both.pot "$wine32/notepad.exe" "$wine64/regedit.exe"
 has both.pot '^#: regedit.exe:MENU:130:0409:P1.0$'
 msgfmt --check -o /dev/null both.pot 2>/dev/null || fail "msgfmt --check both.pot"
+
+# msgcat and msgmerge read a reference's last part as a line number: every reference survives.
+references() { grep '^#:' "$1" | tr ' ' '\n' | grep -v '^#:$' | sort; }
+for pot in sample.pot both.pot; do
+    msgcat -o "cat-$pot" "$pot" 2>/dev/null || fail "msgcat $pot"
+    changed=$(diff <(references "$pot") <(references "cat-$pot") | grep '^>' | head -3)
+    [[ -z $changed ]] || fail "msgcat rewrites references of $pot: $changed"
+done
 
 # Broken files: an error naming the file and what is wrong, and no template written.
 printf 'not a program' >text.exe
