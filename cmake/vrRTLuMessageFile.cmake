@@ -3,16 +3,21 @@
 #
 #   vrrtlu_add_message_file(TARGET app PO po/de.po po/fr.po ...
 #                           [SOURCE_LANGUAGE 0409] [PASS_PHRASE_FILE secret.txt] [UTF16]
-#                           [EMBED [RESOURCE_ID 1]] [TEMPLATE po/app.pot] [PSEUDO])
+#                           [EMBED [RESOURCE_ID 1]] [TEMPLATE po/app.pot] [PSEUDO]
+#                           [RESOURCE_TEMPLATE app-resources.pot])
 #
 # runs `vrmsg build` whenever a PO file (or the pass-phrase file) changes. Without EMBED the
 # message file is placed beside the program as app.vr, where VrInit looks when it is given no
 # file; with EMBED it becomes the program's VERBARIUM resource RESOURCE_ID (default 1), to be
 # named in VrInit as MAKEINTRESOURCEW(1); the project must have enabled the RC language.
 # It also adds the target app_pot, built on request only, which runs `vrmsg extract` on the
-# built program and writes TEMPLATE (default app.pot in the current source folder), the
-# template that translators' PO files are updated from with msgmerge. PSEUDO adds to the message
-# file a pseudo-translation of TEMPLATE (`vrmsg pseudo`, language 0x0501), for trying layouts.
+# built program and writes the texts of its resources to RESOURCE_TEMPLATE (default
+# app-resources.pot in the current binary folder). It leaves TEMPLATE (default app.pot in the
+# current source folder) alone: that template, which translators' PO files are updated from
+# with msgmerge, also holds the texts the code hands to VrGetStr, and is made from both with
+#   msgcat --use-first app-resources.pot code.pot -o po/app.pot
+# PSEUDO adds to the message file a pseudo-translation of TEMPLATE (`vrmsg pseudo`, language
+# 0x0501), for trying layouts.
 #
 # VRRTLU_VRMSG is the command that runs vrmsg: the SDK's bin/vrmsg.exe, through the cross
 # compiling emulator (wine) when the build runs elsewhere than on Windows. Set it to a native
@@ -29,7 +34,7 @@ if(NOT DEFINED VRRTLU_VRMSG)
 endif()
 
 function(vrrtlu_add_message_file)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "EMBED;UTF16;PSEUDO" "TARGET;SOURCE_LANGUAGE;PASS_PHRASE_FILE;RESOURCE_ID;TEMPLATE"
+  cmake_parse_arguments(PARSE_ARGV 0 arg "EMBED;UTF16;PSEUDO" "TARGET;SOURCE_LANGUAGE;PASS_PHRASE_FILE;RESOURCE_ID;TEMPLATE;RESOURCE_TEMPLATE"
                         "PO")
   if(NOT arg_TARGET OR NOT arg_PO)
     message(FATAL_ERROR "vrrtlu_add_message_file: TARGET and at least one PO file are needed")
@@ -49,6 +54,11 @@ function(vrrtlu_add_message_file)
     set(template ${CMAKE_CURRENT_SOURCE_DIR}/${target}.pot)
   endif()
   get_filename_component(template ${template} ABSOLUTE)
+  set(resource_template ${arg_RESOURCE_TEMPLATE})
+  if(NOT resource_template)
+    set(resource_template ${CMAKE_CURRENT_BINARY_DIR}/${target}-resources.pot)
+  endif()
+  get_filename_component(resource_template ${resource_template} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
   if(arg_PSEUDO)
     set(pseudo ${CMAKE_CURRENT_BINARY_DIR}/${target}_pseudo.po)
     add_custom_command(OUTPUT ${pseudo}
@@ -86,9 +96,9 @@ function(vrrtlu_add_message_file)
     add_dependencies(${target}_message_file ${target})
   endif()
   add_custom_target(${target}_pot
-    COMMAND ${VRRTLU_VRMSG} extract -o ${template} $<TARGET_FILE:${target}>
+    COMMAND ${VRRTLU_VRMSG} extract -o ${resource_template} $<TARGET_FILE:${target}>
     DEPENDS ${target} ${_vrrtlu_vrmsg_target}
-    COMMENT "Extracting the texts of ${target} into ${template}"
+    COMMENT "Extracting the resource texts of ${target} into ${resource_template}"
     VERBATIM)
 endfunction()
 

@@ -1,6 +1,7 @@
 # Runs as a test: configures and builds the host project against the SDK folder; checks that the
 # message file is embedded in one host and beside the other, that both translate, that a changed
-# PO file builds the message file again, and that the template target extracts the program's texts.
+# PO file builds the message file again, and that the template target extracts the program's texts
+# into a template of their own.
 # Expects SOURCE, BINARY, SDK, TOOLCHAIN, GENERATOR and EMULATOR.
 function(run step)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
@@ -38,8 +39,16 @@ run("building again" ${CMAKE_COMMAND} --build ${BINARY})
 expect_translation(embedded_host "Hello, world" "Hallo, Erde")
 expect_translation(beside_host "Hello, world" "Hallo, Erde")
 
+# The template target writes the resource texts to a file of their own and leaves the template,
+# which holds the code's texts too, as it was.
+set(template "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n#: message_host.c:1\nmsgid \"From the code\"\nmsgstr \"\"\n")
+file(WRITE ${BINARY}/embedded_host.pot "${template}")
 run("extracting the template" ${CMAKE_COMMAND} --build ${BINARY} --target embedded_host_pot)
 file(READ ${BINARY}/embedded_host.pot pot)
+if(NOT pot STREQUAL template)
+  message(FATAL_ERROR "the template target changed TEMPLATE:\n${pot}")
+endif()
+file(READ ${BINARY}/embedded_host-resources.pot pot)
 foreach(entry "msgid \"&File\"" "msgid \"&Open...\\tCtrl+O\"" "msgid \"Hello, world\"" "embedded_host.exe:STRINGTABLE:1:0409:1")
   string(FIND "${pot}" "${entry}" at)
   if(at LESS 0)
