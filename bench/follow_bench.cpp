@@ -7,7 +7,6 @@
 //   follow_bench.exe            both runs and the figures
 //   follow_bench.exe --smoke    one short run of each, for CTest
 #include <windows.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/heap.h"
 #include "vrRTLu.h"
 
 namespace {
@@ -92,17 +92,6 @@ HWND CreateMainWindow()
     return window;
 }
 
-// Bytes the C run-time's heap hands out now.
-size_t HeapInUse()
-{
-    _HEAPINFO entry = {};
-    size_t used = 0;
-    while (_heapwalk(&entry) == _HEAPOK)
-        if (entry._useflag == _USEDENTRY)
-            used += entry._size;
-    return used;
-}
-
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to)
 {
     LARGE_INTEGER frequency;
@@ -178,9 +167,9 @@ int Measure(unsigned options, int switches)
     VrInit(path.c_str(), nullptr, German, nullptr, options | NoHook | NoStringRedirect | IgnoreStoredLanguage,
            nullptr, nullptr);
     HWND window = CreateMainWindow();
-    size_t before = HeapInUse();
+    size_t before = vrtest::HeapInUse();
     VrSetupDlg(window);
-    size_t kept = HeapInUse() - before;
+    size_t kept = vrtest::HeapInUse() - before;
     double best = 1e9;
     for (int run = 0; run < switches; ++run) {
         LARGE_INTEGER from, to;

@@ -2,13 +2,13 @@
 // windows of a second GUI thread show the new language after every switch, by the texts they
 // really hold. The message file has German and French; French lacks some texts.
 #include <doctest.h>
-#include <malloc.h>
 #include <windows.h>
 
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "support/heap.h"
 #include "support/host_support.h"
 #include "ui_support.h"
 #include "vrRTLu.h"
@@ -326,17 +326,6 @@ TEST_CASE("a second thread's window follows when the thread handles its messages
 
 namespace {
 
-// Bytes the C run-time's heap hands out now.
-size_t HeapInUse()
-{
-    _HEAPINFO entry = {};
-    size_t used = 0;
-    while (_heapwalk(&entry) == _HEAPOK)
-        if (entry._useflag == _USEDENTRY)
-            used += entry._size;
-    return used;
-}
-
 INT_PTR CALLBACK InitOnly(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
 // Dialogs inside a parent window, where Wine creates them much faster than top-level ones.
@@ -378,9 +367,9 @@ TEST_CASE("thousands of dialogs, windows and menus opened and closed leave memor
     Start();
     HWND parent = CreatePlainWindow(L"");
     OpenAndClose(parent, 200);
-    const size_t before = HeapInUse();
+    const size_t before = vrtest::HeapInUse();
     OpenAndClose(parent, 2000);
-    const size_t after = HeapInUse();
+    const size_t after = vrtest::HeapInUse();
     INFO("heap in use after 200 rounds: " << before << " bytes, after 2200: " << after);
     REQUIRE(before > 0);
     // Remembering without forgetting would keep 2000 * 6 more texts, of 40 bytes at the least.

@@ -35,7 +35,7 @@ const char Help[] =
     "as 0407. Fuzzy, obsolete and untranslated entries are left out.\n"
     "Exit status: 0 when the message file was written, 1 on errors, 2 on bad usage.\n";
 
-const std::vector<Option> Options = {{"-o", true}, {"--output", true}, {"--pass-phrase-file", true}, {"--utf16", false},
+const std::vector<Option> Options = {OutputOption, {"--output", true}, {"--pass-phrase-file", true}, {"--utf16", false},
                                      {"--source-language", true}, {"--statistics", false}};
 
 struct Input {
@@ -173,7 +173,7 @@ struct Request {
 int ReadRequest(ParsedArguments& parsed, Request& r, std::string& why)
 {
     auto& o = parsed.options;
-    r.output = o.count("-o") ? o["-o"] : o["--output"];
+    r.output = o["--output"];
     r.utf16 = o.count("--utf16") > 0;
     r.enciphered = o.count("--pass-phrase-file") > 0;
     r.statistics = o.count("--statistics") > 0;

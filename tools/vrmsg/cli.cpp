@@ -45,7 +45,8 @@ bool ParseArguments(const Arguments& args, const std::vector<Option>& known, Par
             return why = "option '" + name + "' takes no value", false;
         if (option->takesValue && eq == std::string::npos && i + 1 >= args.size())
             return why = "option '" + name + "' needs a value", false;
-        parsed.options[name] = !option->takesValue ? "" : eq != std::string::npos ? arg.substr(eq + 1) : args[++i];
+        std::string& value = parsed.options[option->longName ? option->longName : name];
+        value = !option->takesValue ? "" : eq != std::string::npos ? arg.substr(eq + 1) : args[++i];
     }
     return true;
 }

@@ -13,7 +13,11 @@ namespace vr::msg {
 struct Option {
     const char* name;  // "--pass-phrase-file", "-o"
     bool takesValue;
+    const char* longName = nullptr;  // a short option's long form, under which its value is kept
 };
+
+// -o FILE is --output FILE.
+const Option OutputOption = {"-o", true, "--output"};
 
 struct ParsedArguments {
     std::map<std::string, std::string> options;  // a flag without value maps to ""

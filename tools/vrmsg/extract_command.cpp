@@ -138,12 +138,12 @@ int RunExtract(const Arguments& args)
 {
     ParsedArguments parsed;
     std::string why;
-    if (!ParseArguments(args, {{"-o", true}, {"--output", true}, {"--project", true}}, parsed, why))
+    if (!ParseArguments(args, {OutputOption, {"--output", true}, {"--project", true}}, parsed, why))
         return UsageError("extract", why);
     if (parsed.help)
         return std::fputs(Help, stdout), 0;
     auto& o = parsed.options;
-    std::string output = o.count("-o") ? o["-o"] : o.count("--output") ? o["--output"] : "";
+    std::string output = o["--output"];
     if (output.empty() || parsed.operands.empty())
         return UsageError("extract", "an output file (-o) and at least one module are needed");
     Extraction x;

@@ -149,13 +149,13 @@ std::optional<std::string> CompareCFormats(const std::string& source, const std:
     for (const auto& [n, type] : *got) {
         auto at = expected->find(n);
         if (at == expected->end())
-            return "a format specification for argument " + std::to_string(n) + " does not exist in '" + sourceName + "'";
+            return "a conversion for argument " + std::to_string(n) + " does not exist in '" + sourceName + "'";
         if (at->second != type)
-            return "format specifications in '" + std::string(sourceName) + "' and '" + translationName +
+            return "conversions in '" + std::string(sourceName) + "' and '" + translationName +
                    "' for argument " + std::to_string(n) + " are not the same (" + at->second + ", " + type + ")";
     }
     if (!allowFewer && got->size() != expected->size())
-        return "number of format specifications in '" + std::string(sourceName) + "' and '" + translationName +
+        return "number of conversions in '" + std::string(sourceName) + "' and '" + translationName +
                "' does not match";
     return std::nullopt;
 }

@@ -44,12 +44,12 @@ int RunPseudo(const Arguments& args)
 {
     ParsedArguments parsed;
     std::string why;
-    if (!ParseArguments(args, {{"-o", true}, {"--output", true}, {"--lang", true}}, parsed, why))
+    if (!ParseArguments(args, {OutputOption, {"--output", true}, {"--lang", true}}, parsed, why))
         return UsageError("pseudo", why);
     if (parsed.help)
         return std::fputs(Help, stdout), 0;
     auto& o = parsed.options;
-    std::string output = o.count("-o") ? o["-o"] : o.count("--output") ? o["--output"] : "";
+    std::string output = o["--output"];
     if (output.empty() || parsed.operands.size() != 1)
         return UsageError("pseudo", "an output file (-o) and one template are needed");
     std::string digits = o.count("--lang") ? o["--lang"] : "0501";

@@ -47,7 +47,7 @@ run 1 "vrmsg build: 1 error; kept.vr was not written" build -o kept.vr broken.po
 ls kept.vr.* >/dev/null 2>&1 && fail "a failed build left a temporary file"
 printf '\n#, c-format\nmsgid "%%d saved"\nmsgstr "%%s gesichert"\n' >>de.po.bad
 cat de.po de.po.bad >format.po
-run 1 "format.po:[0-9]+: error: format specifications in 'msgid' and 'msgstr' for argument 1 are not the same" build -o kept.vr format.po
+run 1 "format.po:[0-9]+: error: conversions in 'msgid' and 'msgstr' for argument 1 are not the same" build -o kept.vr format.po
 [[ $(cat kept.vr) == "keep me" ]] || fail "a failed build changed its output"
 
 run 1 "nodir/x.vr: error: cannot write the file: No such file or directory" build -o nodir/x.vr de.po
