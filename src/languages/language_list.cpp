@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cwchar>
-#include <new>
 
 #include "runtime/state.h"
 
@@ -73,34 +72,6 @@ void RebuildLanguageList()
                    FilterActive() ? CompareByFilterPosition : CompareByEnglishName);
 }
 
-// The previous generation's texts go first, so that a switch holds at most two languages'
-// texts besides the one it builds. A load that stops early publishes nothing.
-bool LoadCatalogue(LanguageId language)
-{
-    AcquireSRWLockExclusive(&state.switchLock);
-    FreeRetired(state.catalogues);
-    Catalogue* fresh = new (std::nothrow) Catalogue;
-    bool loaded = false;
-    if (fresh) {
-        fresh->messages.SetBucketCount(MessageBucketCount, false);
-        loaded = LoadMessageFile(*fresh, language, AsText(state.MessageFilePath), AsText(state.PassPhrase),
-                                 &state.LastLoad);
-        if (loaded) {
-            Publish(state.catalogues, fresh);
-            RebuildLanguageList();
-        } else {
-            delete fresh;
-        }
-    }
-    ReleaseSRWLockExclusive(&state.switchLock);
-    return loaded;
-}
-
-void ReloadMessageFile()
-{
-    LoadCatalogue(state.CurrentLanguage);
-}
-
 int __cdecl CompareByFilterPosition(const void* a, const void* b)
 {
     return static_cast<int32_t>(*static_cast<const uint32_t*>(a)) -
@@ -124,16 +95,24 @@ int __cdecl CompareByEnglishName(const void* a, const void* b)
     return std::wcscmp(firstName, secondName);
 }
 
-} // namespace vr
+int LanguageCount() { return state.LanguageCount; }
 
-using namespace vr;
-
-extern "C" int __stdcall VrGetLangCount() { return state.LanguageCount; }
+LanguageId CurrentLanguage() { return state.CurrentLanguage; }
 
 // An index past the list names no language: 0, and nothing beyond the list is read.
-extern "C" unsigned short __stdcall VrGetLang(int index)
+LanguageId LanguageAt(int index)
 {
     if (index < 0)
         return state.CurrentLanguage;
     return index < state.LanguageCount ? static_cast<LanguageId>(state.LanguageList[index]) : 0;
 }
+
+// Every language of the message file counts, also one that the filter keeps out of the list.
+bool IsLanguageAvailable(uint32_t language)
+{
+    LanguageId id = static_cast<LanguageId>(language);
+    CatalogueLookup lookup(state.catalogues);
+    return id != 0 && lookup.catalogue.languages.Find(id);
+}
+
+} // namespace vr

@@ -131,4 +131,18 @@ unsigned long long AddressValue(const void* address)
     return static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(address));
 }
 
+int WriteDebugReport(wchar_t* report, int* isUtf8)
+{
+    CatalogueLookup lookup(state.catalogues);
+    if (isUtf8)
+        *isUtf8 = lookup.catalogue.fileIsUtf8 ? 1 : 0;
+    swprintf(report, DebugReportCapacity,
+             L"VERBAR RUNTIME\r\nInternal version: %x\r\nRuntime type: %ls\r\nMsgFile type: %ls\r\n"
+             L"Message count: %d\r\nLang count: %d\r\nCur Lang: %x",
+             InternalVersion, L"UNICODE", lookup.catalogue.fileIsUtf8 ? L"UTF8" : L"ANSI",
+             lookup.catalogue.messages.Count(), state.LanguageCount,
+             static_cast<unsigned>(state.CurrentLanguage));
+    return InternalVersion;
+}
+
 } // namespace vr

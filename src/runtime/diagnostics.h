@@ -20,4 +20,9 @@ const wchar_t* PluralEnding(long long count);
 // An address as the lines show it: 0x and hexadecimal digits.
 unsigned long long AddressValue(const void* address);
 
+// The report VrDebug writes: the library's version, the file's form, counts and the current
+// language, cut to the DebugReportCapacity characters a host's buffer holds. Gives the version.
+constexpr int DebugReportCapacity = 141;
+int WriteDebugReport(wchar_t* report, int* isUtf8);
+
 } // namespace vr

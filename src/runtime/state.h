@@ -1,18 +1,17 @@
-// The RuntimeState: everything the library remembers, one record per process. It comes into
-// being when the DLL is loaded and ends when it is unloaded. Calls are expected on the host's
-// GUI thread, with these exceptions, which any thread may make at any time: lookups (VrGetStr,
-// the redirected LoadStringW, window and menu translation) read the catalogue through its
-// generations; the MenuSet, the language switch and the remembered texts each take a lock.
+// The RuntimeState: what the library remembers of its message file, its catalogue and its
+// languages, one record per process. It comes into being when the DLL is loaded and ends when it
+// is unloaded. The user interface keeps its own records beside the code that owns them: the
+// hook (ui/hook.cpp), the translated menus (ui/menu.cpp), the redirected slots
+// (ui/string_redirect.cpp) and the remembered texts (ui/follow.cpp). Calls are expected on the
+// host's GUI thread, with these exceptions, which any thread may make at any time: lookups
+// (VrGetStr, the redirected LoadStringW, window and menu translation) read the catalogue through
+// its generations; the language switch, the menu record and the remembered texts each take a lock.
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
 #include <cstdint>
-#include <string>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/generations.h"
@@ -25,43 +24,10 @@ constexpr int LanguageCapacity = 100;  // entries of the filter and of the list
 constexpr int NameCapacity = 200;      // the library's two language-name buffers
 constexpr int InternalVersion = 0x410;
 
-using MenuSet = ChainedMap<uintptr_t, uint8_t>;  // key: the value of an HMENU
-
 // Deletes the temporary copy of an embedded message file when the library is unloaded.
 struct ExtractedFileGuard {
     ExtractedFileGuard() = default;
     ~ExtractedFileGuard();
-};
-
-// A slot that holds TranslatingLoadString, and what it held before, to be put back at unload.
-struct RedirectedSlot {
-    void* slot;
-    void* formerContent;
-};
-constexpr int RedirectedSlotCapacity = 2;  // one found by the code scan, one named by the host
-
-// With FollowLanguageSwitch: every window text and menu item the library translated, by its
-// source text and the key of the text the library last showed there (src/ui/follow.cpp).
-struct RememberedText {
-    std::wstring source;
-    uint64_t shownKey = 0;
-};
-struct RememberedWindow {
-    RememberedText text;
-    DWORD thread = 0;         // the window's own thread, which sets its texts after a switch
-    bool settingNow = false;  // the library's own WM_SETTEXT is under way
-};
-struct RememberedItem {
-    RememberedText text;     // an empty source: no item is remembered at this position
-    uintptr_t identity = 0;  // the submenu the item opens, else its identifier
-};
-struct FollowedTexts {
-    SRWLOCK lock = SRWLOCK_INIT;  // any thread translates, switches and forgets
-    std::unordered_map<uintptr_t, RememberedWindow> windows;           // key: the HWND
-    std::unordered_map<uintptr_t, std::vector<RememberedItem>> menus;  // key: the HMENU; items by position
-    size_t windowSweepAt = 64;
-    size_t menuSweepAt = 64;
-    std::vector<std::pair<DWORD, HHOOK>> waitingThreads;  // one-shot hooks that have not run yet
 };
 
 struct RuntimeState {
@@ -80,21 +46,13 @@ struct RuntimeState {
     // that selecting it as the start language need not read the file again; 0 otherwise.
     LanguageId PreloadedLanguage = 0;
     CrcTable crcTable = MakeCrcTable();
-    HHOOK HookHandle = nullptr;
-    void* PreviousLoadString = nullptr;
     LoadReport LastLoad;  // what the latest load of the message file met, for the diagnostics
-    RedirectedSlot RedirectedSlots[RedirectedSlotCapacity] = {};
-    int RedirectedSlotCount = 0;
     wchar_t LanguageNameBuffer[NameCapacity] = {};
     wchar_t LanguageAbbrNameBuffer[NameCapacity] = {};
 
     // Constructed in this order at load, destroyed in the reverse order at unload: the guard
-    // first (the extracted file goes), then the catalogues, the MenuSet and the remembered
-    // texts.
-    SRWLOCK menuSetLock = SRWLOCK_INIT;
+    // first (the extracted file goes), then the catalogues.
     SRWLOCK switchLock = SRWLOCK_INIT;  // one load at a time
-    FollowedTexts followed;
-    MenuSet menuSet;
     CatalogueGenerations catalogues;
     ExtractedFileGuard extractedFileGuard;
 };

@@ -1,5 +1,5 @@
 // Following a language switch. With FollowLanguageSwitch, every window text and menu item that
-// the library translates is remembered in state.followed with the source text it read; after a
+// the library translates is remembered in `followed` with the source text it read; after a
 // switch each of them is translated again from that source, under the rules of a first
 // translation, so that switching from A to B and back shows exactly the texts of the first A.
 //
@@ -21,7 +21,12 @@
 #include <cstdlib>
 #include <cwchar>
 #include <iterator>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "runtime/lookup.h"
 #include "runtime/state.h"
 #include "ui/ui.h"
 
@@ -35,15 +40,41 @@ namespace {
 
 constexpr size_t SweepFloor = 64;
 
+// Every window text and menu item the library translated, by its source text and the key of the
+// text the library last showed there.
+struct RememberedText {
+    std::wstring source;
+    uint64_t shownKey = 0;
+};
+struct RememberedWindow {
+    RememberedText text;
+    DWORD thread = 0;         // the window's own thread, which sets its texts after a switch
+    bool settingNow = false;  // the library's own WM_SETTEXT is under way
+};
+struct RememberedItem {
+    RememberedText text;     // an empty source: no item is remembered at this position
+    uintptr_t identity = 0;  // the submenu the item opens, else its identifier
+};
+struct FollowedTexts {
+    SRWLOCK lock = SRWLOCK_INIT;  // any thread translates, switches and forgets
+    std::unordered_map<uintptr_t, RememberedWindow> windows;           // key: the HWND
+    std::unordered_map<uintptr_t, std::vector<RememberedItem>> menus;  // key: the HMENU; items by position
+    size_t windowSweepAt = SweepFloor;
+    size_t menuSweepAt = SweepFloor;
+    std::vector<std::pair<DWORD, HHOOK>> waitingThreads;  // one-shot hooks that have not run yet
+};
+
+FollowedTexts followed;
+
 struct FollowLock {
-    FollowLock() { AcquireSRWLockExclusive(&state.followed.lock); }
-    ~FollowLock() { ReleaseSRWLockExclusive(&state.followed.lock); }
+    FollowLock() { AcquireSRWLockExclusive(&followed.lock); }
+    ~FollowLock() { ReleaseSRWLockExclusive(&followed.lock); }
     FollowLock(const FollowLock&) = delete;
     FollowLock& operator=(const FollowLock&) = delete;
 };
 
 uintptr_t KeyOf(const void* handle) { return reinterpret_cast<uintptr_t>(handle); }
-uint64_t ShownKey(const wchar_t* text) { return VrGetStringKey(text ? text : L""); }
+uint64_t ShownKey(const wchar_t* text) { return TextKey(text ? text : L""); }
 
 // Sources were read into buffers of the same capacity, so they always fit.
 void CopySource(wchar_t* buffer, const std::wstring& source) { std::wmemcpy(buffer, source.c_str(), source.size() + 1); }
@@ -68,7 +99,7 @@ template <class Map, class IsAlive> void Sweep(Map& map, size_t& sweepAt, IsAliv
 
 void SweepWindows()
 {
-    Sweep(state.followed.windows, state.followed.windowSweepAt,
+    Sweep(followed.windows, followed.windowSweepAt,
           [](uintptr_t key) { return IsWindow(reinterpret_cast<HWND>(key)); });
 }
 
@@ -84,7 +115,7 @@ void RememberWindow(HWND window, const wchar_t* source)
         RememberedWindow entry{{source, ShownKey(source)}, thread, false};
         FollowLock lock;
         SweepWindows();
-        state.followed.windows[KeyOf(window)] = std::move(entry);
+        followed.windows[KeyOf(window)] = std::move(entry);
     } catch (...) {
     }
 }
@@ -92,7 +123,7 @@ void RememberWindow(HWND window, const wchar_t* source)
 void ForgetWindow(HWND window)
 {
     FollowLock lock;
-    state.followed.windows.erase(KeyOf(window));
+    followed.windows.erase(KeyOf(window));
 }
 
 // The remembered source of a window that still shows what the library set; a window that shows
@@ -100,11 +131,11 @@ void ForgetWindow(HWND window)
 bool UnchangedWindowSource(HWND window, const wchar_t* shown, wchar_t (&source)[WindowTextCapacity])
 {
     FollowLock lock;
-    auto found = state.followed.windows.find(KeyOf(window));
-    if (found == state.followed.windows.end())
+    auto found = followed.windows.find(KeyOf(window));
+    if (found == followed.windows.end())
         return false;
     if (found->second.text.shownKey != ShownKey(shown)) {
-        state.followed.windows.erase(found);
+        followed.windows.erase(found);
         return false;
     }
     CopySource(source, found->second.text.source);
@@ -114,8 +145,8 @@ bool UnchangedWindowSource(HWND window, const wchar_t* shown, wchar_t (&source)[
 void MarkSetting(HWND window, const wchar_t* text, bool settingNow)
 {
     FollowLock lock;
-    auto found = state.followed.windows.find(KeyOf(window));
-    if (found == state.followed.windows.end())
+    auto found = followed.windows.find(KeyOf(window));
+    if (found == followed.windows.end())
         return;
     found->second.text.shownKey = ShownKey(text);
     found->second.settingNow = settingNow;
@@ -142,11 +173,11 @@ void ShowWindowFromSource(HWND window, const wchar_t* source, const wchar_t* cur
 void ForgetHostText(HWND window, const wchar_t* text)
 {
     FollowLock lock;
-    auto found = state.followed.windows.find(KeyOf(window));
-    if (found == state.followed.windows.end())
+    auto found = followed.windows.find(KeyOf(window));
+    if (found == followed.windows.end())
         return;
     if (!found->second.settingNow || found->second.text.shownKey != ShownKey(text))
-        state.followed.windows.erase(found);
+        followed.windows.erase(found);
 }
 
 void RetranslateWindow(HWND window)
@@ -166,20 +197,20 @@ void RetranslateWindow(HWND window)
 
 void SweepMenus()
 {
-    Sweep(state.followed.menus, state.followed.menuSweepAt,
+    Sweep(followed.menus, followed.menuSweepAt,
           [](uintptr_t key) { return IsMenu(reinterpret_cast<HMENU>(key)); });
 }
 
 bool IsRememberedMenu(HMENU menu)
 {
     FollowLock lock;
-    return state.followed.menus.count(KeyOf(menu)) != 0;
+    return followed.menus.count(KeyOf(menu)) != 0;
 }
 
 void ForgetMenu(HMENU menu)
 {
     FollowLock lock;
-    state.followed.menus.erase(KeyOf(menu));
+    followed.menus.erase(KeyOf(menu));
 }
 
 // What tells an item from the one the host may have put at its position since.
@@ -191,8 +222,8 @@ uintptr_t ItemIdentity(HMENU menu, int position)
 
 RememberedItem* FindItem(HMENU menu, int position)
 {
-    auto found = state.followed.menus.find(KeyOf(menu));
-    if (found == state.followed.menus.end() || static_cast<size_t>(position) >= found->second.size())
+    auto found = followed.menus.find(KeyOf(menu));
+    if (found == followed.menus.end() || static_cast<size_t>(position) >= found->second.size())
         return nullptr;
     RememberedItem* item = &found->second[position];
     return item->text.source.empty() ? nullptr : item;
@@ -204,7 +235,7 @@ void RememberItem(HMENU menu, int position, const wchar_t* source)
         RememberedItem item{{source, ShownKey(source)}, ItemIdentity(menu, position)};
         FollowLock lock;
         SweepMenus();
-        std::vector<RememberedItem>& items = state.followed.menus[KeyOf(menu)];
+        std::vector<RememberedItem>& items = followed.menus[KeyOf(menu)];
         if (items.size() <= static_cast<size_t>(position))
             items.resize(position + 1);
         items[position] = std::move(item);
@@ -263,7 +294,7 @@ std::vector<std::pair<HMENU, int>> RememberedMenus()
 {
     FollowLock lock;
     std::vector<std::pair<HMENU, int>> menus;
-    for (const auto& entry : state.followed.menus)
+    for (const auto& entry : followed.menus)
         menus.emplace_back(reinterpret_cast<HMENU>(entry.first), static_cast<int>(entry.second.size()));
     return menus;
 }
@@ -312,7 +343,7 @@ std::vector<ThreadWindow> ThreadsToFollow()
     std::vector<ThreadWindow> threads;
     EnumWindows(AddMenuBarThread, reinterpret_cast<LPARAM>(&threads));
     FollowLock lock;
-    for (const auto& [key, entry] : state.followed.windows)
+    for (const auto& [key, entry] : followed.windows)
         if (IsWindow(reinterpret_cast<HWND>(key)))
             AddThread(threads, entry.thread, reinterpret_cast<HWND>(key));
     return threads;
@@ -322,7 +353,7 @@ std::vector<HWND> WindowsOfThread(DWORD thread)
 {
     FollowLock lock;
     std::vector<HWND> windows;
-    for (const auto& [key, entry] : state.followed.windows)
+    for (const auto& [key, entry] : followed.windows)
         if (entry.thread == thread)
             windows.push_back(reinterpret_cast<HWND>(key));
     return windows;
@@ -354,7 +385,7 @@ LRESULT CALLBACK WaitingHookProc(int code, WPARAM wParam, LPARAM lParam)
 void InstallWaitingHook(DWORD thread)
 {
     FollowLock lock;
-    auto& waiting = state.followed.waitingThreads;
+    auto& waiting = followed.waitingThreads;
     if (std::any_of(waiting.begin(), waiting.end(), [&](const auto& entry) { return entry.first == thread; }))
         return;
     HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WaitingHookProc, nullptr, thread);
@@ -371,7 +402,7 @@ void InstallWaitingHook(DWORD thread)
 bool TakeWaitingHook()
 {
     FollowLock lock;
-    auto& waiting = state.followed.waitingThreads;
+    auto& waiting = followed.waitingThreads;
     auto found = std::find_if(waiting.begin(), waiting.end(),
                               [](const auto& entry) { return entry.first == GetCurrentThreadId(); });
     if (found == waiting.end())
@@ -427,9 +458,9 @@ void FollowSentMessage(const CWPSTRUCT& record)
 void RemoveWaitingHooks()
 {
     FollowLock lock;
-    for (const auto& waiting : state.followed.waitingThreads)
+    for (const auto& waiting : followed.waitingThreads)
         UnhookWindowsHookEx(waiting.second);
-    state.followed.waitingThreads.clear();
+    followed.waitingThreads.clear();
 }
 
 void RetranslateRemembered()

@@ -11,17 +11,19 @@ extern "C" {
 
 namespace vr {
 
+static HHOOK hookHandle = nullptr;  // installed by VrInit on its thread, removed at unload
+
 static void TranslateMenuIfAny(WPARAM menu)
 {
     if (menu)
-        VrSetupMenu(reinterpret_cast<void*>(menu));
+        SetupMenu(reinterpret_cast<HMENU>(menu));
 }
 
 static void HandleSentMessage(const CWPSTRUCT& record)
 {
     switch (record.message) {
     case WM_INITDIALOG:
-        VrSetupDlg(record.hwnd);
+        SetupDialog(record.hwnd);
         break;
     case WM_INITMENUPOPUP:
         TranslateMenuIfAny(record.wParam);
@@ -40,7 +42,21 @@ LRESULT CALLBACK TranslationHookProc(int code, WPARAM wParam, LPARAM lParam)
         HandleSentMessage(*reinterpret_cast<const CWPSTRUCT*>(lParam));
         FollowSentMessage(*reinterpret_cast<const CWPSTRUCT*>(lParam));
     }
-    return CallNextHookEx(state.HookHandle, code, wParam, lParam);
+    return CallNextHookEx(hookHandle, code, wParam, lParam);
+}
+
+HHOOK InstallTranslationHook()
+{
+    hookHandle = SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId());
+    return hookHandle;
+}
+
+HHOOK TranslationHook() { return hookHandle; }
+
+void RemoveTranslationHook()
+{
+    if (hookHandle)
+        UnhookWindowsHookEx(hookHandle);
 }
 
 } // namespace vr

@@ -1,7 +1,8 @@
 // Menu translation: item texts of menu bars, drop-downs and their submenus. The MenuSet holds
-// every handle VrSetupMenu was given, so that each menu is translated the first time it is seen.
+// every handle SetupMenu (VrSetupMenu) was given, so that each menu is translated the first time it is seen.
 #include <cwchar>
 
+#include "runtime/lookup.h"
 #include "runtime/state.h"
 #include "ui/follow.h"
 #include "ui/ui.h"
@@ -44,7 +45,7 @@ void SetItemText(HMENU menu, int position, const wchar_t* text)
 // An item keeps its text when the translation is empty or the same.
 const wchar_t* ItemRuleText(const wchar_t* source, wchar_t (&compose)[LanguageItemCapacity])
 {
-    const wchar_t* answer = VrGetStr(source);
+    const wchar_t* answer = TranslateText(source);
     if (answer[0] == 0 || std::wcscmp(answer, source) == 0)
         return nullptr;
     return std::wcscmp(source, LanguageItem) == 0 ? ComposeLanguageItem(compose, answer) : answer;
@@ -71,9 +72,14 @@ static int TranslateMenuItem(HMENU menu, int position)
         return 0;
     int changed = IsFollowing() ? FollowMenuItem(menu, position, text) : ReplaceItemText(menu, position, text);
     if (HMENU submenu = GetSubMenu(menu, position))
-        changed |= VrSetupMenuForce(submenu);
+        changed |= SetupMenuForce(submenu);
     return changed;
 }
+
+// Every handle SetupMenu was given; the lock because any thread may set up menus.
+using MenuSet = ChainedMap<uintptr_t, uint8_t>;  // key: the value of an HMENU
+static SRWLOCK menuSetLock = SRWLOCK_INIT;
+static MenuSet menuSet;
 
 static uintptr_t MenuKey(void* menu) { return reinterpret_cast<uintptr_t>(menu); }
 
@@ -81,22 +87,17 @@ static uintptr_t MenuKey(void* menu) { return reinterpret_cast<uintptr_t>(menu);
 // first or not at all.
 static bool RememberMenu(void* menu)
 {
-    AcquireSRWLockExclusive(&state.menuSetLock);
-    bool first = !state.menuSet.Find(MenuKey(menu));
+    AcquireSRWLockExclusive(&menuSetLock);
+    bool first = !menuSet.Find(MenuKey(menu));
     if (first)
-        if (MenuSet::Node* node = state.menuSet.FindOrAdd(MenuKey(menu)))
+        if (MenuSet::Node* node = menuSet.FindOrAdd(MenuKey(menu)))
             node->value = 1;
-    ReleaseSRWLockExclusive(&state.menuSetLock);
+    ReleaseSRWLockExclusive(&menuSetLock);
     return first;
 }
 
-} // namespace vr
-
-using namespace vr;
-
-extern "C" int __stdcall VrSetupMenuForce(void* menuHandle)
+int SetupMenuForce(HMENU menu)
 {
-    HMENU menu = static_cast<HMENU>(menuHandle);
     if (!menu)
         return 0;
     int count = GetMenuItemCount(menu);
@@ -107,21 +108,22 @@ extern "C" int __stdcall VrSetupMenuForce(void* menuHandle)
 }
 
 // The handle is remembered before its menu is read, whatever the translation then gives.
-extern "C" int __stdcall VrSetupMenu(void* menu)
+int SetupMenu(HMENU menu)
 {
     if (!menu || !RememberMenu(menu))
         return 0;
-    return VrSetupMenuForce(menu);
+    return SetupMenuForce(menu);
 }
 
 // A child window has no menu bar: GetMenu would hand back its control identifier instead.
-extern "C" int __stdcall VrUpdateWndMenu(void* windowHandle)
+int UpdateWindowMenu(HWND window)
 {
-    HWND window = static_cast<HWND>(windowHandle);
     if ((GetWindowLongW(window, GWL_STYLE) & (WS_CHILD | WS_POPUP)) == WS_CHILD)
         return 0;
     HMENU menu = GetMenu(window);
-    if (!menu || !VrSetupMenu(menu))
+    if (!menu || !SetupMenu(menu))
         return 0;
     return DrawMenuBar(window);
 }
+
+} // namespace vr

@@ -9,7 +9,7 @@
 #include <cwchar>
 
 #include "runtime/diagnostics.h"
-#include "runtime/state.h"
+#include "runtime/state.h"  // WithTranslation
 #include "ui/ui.h"
 
 extern "C" {
@@ -26,6 +26,17 @@ constexpr bool RipRelative = sizeof(void*) == 8;
 constexpr size_t ScanWindow = 4000;
 constexpr size_t OperandSize = 4;  // every form ends in a 32-bit address or displacement
 constexpr size_t SlotSize = sizeof(void*);
+
+// A slot that holds TranslatingLoadString, and what it held before, to be put back at unload.
+struct RedirectedSlot {
+    void* slot;
+    void* formerContent;
+};
+constexpr int RedirectedSlotCapacity = 2;  // one found by the code scan, one named by the host
+
+RedirectedSlot redirectedSlots[RedirectedSlotCapacity] = {};
+int redirectedSlotCount = 0;
+void* previousLoadString = nullptr;  // what TranslatingLoadString calls
 
 // An instruction that calls through a slot or loads its content into a register: the bytes
 // before its operand. FF 15 is call [slot]; 8B with the ModRMs 0D 15 1D 2D 35 3D loads ECX,
@@ -181,8 +192,8 @@ void* TranslatingLoader() { return reinterpret_cast<void*>(&TranslatingLoadStrin
 
 void RememberSlot(void* slot, void* formerContent)
 {
-    if (state.RedirectedSlotCount < RedirectedSlotCapacity)
-        state.RedirectedSlots[state.RedirectedSlotCount++] = {slot, formerContent};
+    if (redirectedSlotCount < RedirectedSlotCapacity)
+        redirectedSlots[redirectedSlotCount++] = {slot, formerContent};
 }
 
 // Stores the translating loader into a slot and remembers what the slot held.
@@ -196,7 +207,7 @@ bool Redirect(void* slot, void* formerContent)
 
 // A slot that cannot be read, holds no address, or holds TranslatingLoadString already (taking
 // that as the previous loader would make it call itself) is left alone, and so is
-// PreviousLoadString; so is a slot that cannot be made writable. Null when redirected, else
+// previousLoadString; so is a slot that cannot be made writable. Null when redirected, else
 // the reason, for the diagnostics.
 const wchar_t* RedirectSlotOrSayWhyNot(void* slotAddress)
 {
@@ -207,11 +218,11 @@ const wchar_t* RedirectSlotOrSayWhyNot(void* slotAddress)
         return L"it holds no address";
     if (previous == TranslatingLoader())
         return L"it leads to the translating loader already";
-    void* const formerPrevious = state.PreviousLoadString;
-    state.PreviousLoadString = previous;  // in place before any call can arrive through the slot
+    void* const formerPrevious = previousLoadString;
+    previousLoadString = previous;  // in place before any call can arrive through the slot
     if (Redirect(slotAddress, previous))
         return nullptr;
-    state.PreviousLoadString = formerPrevious;
+    previousLoadString = formerPrevious;
     return L"it cannot be made writable";
 }
 
@@ -232,14 +243,14 @@ void RedirectStringLoader(const void* codeAddress, void* slotAddress)
 void RedirectByCodeScan(const void* codeAddress)
 {
     const uint8_t* start = FollowImportJump(static_cast<const uint8_t*>(codeAddress));
-    state.PreviousLoadString = ImportedLoadString();
+    previousLoadString = ImportedLoadString();
     const size_t readable = ReadableLength(start, ScanWindow + LongestForm - 1);
     for (size_t offset = 0; offset < ScanWindow && offset < readable; ++offset) {
         const size_t length = SlotFormAt(start + offset, readable - offset);
         if (!length)
             continue;
         void* candidate = OperandTarget(start + offset, length);
-        if (HoldsAddress(candidate, state.PreviousLoadString) && Redirect(candidate, state.PreviousLoadString)) {
+        if (HoldsAddress(candidate, previousLoadString) && Redirect(candidate, previousLoadString)) {
             Diagnose(L"string resources: the code scan from 0x%llX found the slot 0x%llX of LoadStringW; it now leads "
                      L"to the translating loader", AddressValue(start), AddressValue(candidate));
             return;
@@ -257,7 +268,7 @@ void RedirectSlot(void* slotAddress)
                  why);
     else
         Diagnose(L"string resources: the slot 0x%llX named by the host now leads to the translating loader, which "
-                 L"calls the loader it held, 0x%llX", AddressValue(slotAddress), AddressValue(state.PreviousLoadString));
+                 L"calls the loader it held, 0x%llX", AddressValue(slotAddress), AddressValue(previousLoadString));
 }
 
 // Once the library is unloaded, a call through a slot that still led to TranslatingLoadString
@@ -265,12 +276,12 @@ void RedirectSlot(void* slotAddress)
 // now was changed by someone else since, and is left as it is; so is one no longer readable.
 void RestoreStringLoader()
 {
-    for (int i = 0; i < state.RedirectedSlotCount; ++i) {
-        const RedirectedSlot& redirected = state.RedirectedSlots[i];
+    for (int i = 0; i < redirectedSlotCount; ++i) {
+        const RedirectedSlot& redirected = redirectedSlots[i];
         if (HoldsAddress(redirected.slot, TranslatingLoader()))
             StoreAddress(redirected.slot, redirected.formerContent);
     }
-    state.RedirectedSlotCount = 0;
+    redirectedSlotCount = 0;
 }
 
 // Keeps LoadStringW's contract: the text in the caller's buffer, terminated, its length as the
@@ -279,7 +290,7 @@ void RestoreStringLoader()
 // as does a result that claims more characters than the buffer can hold.
 int WINAPI TranslatingLoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferLength)
 {
-    const auto previous = reinterpret_cast<LoadStringFunction>(state.PreviousLoadString);
+    const auto previous = reinterpret_cast<LoadStringFunction>(previousLoadString);
     const int length = previous ? previous(instance, id, buffer, bufferLength) : 0;
     if (length <= 0 || bufferLength <= 0 || !buffer || length >= bufferLength)
         return length;

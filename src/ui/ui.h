@@ -16,6 +16,15 @@ constexpr int ItemTextCapacity = 500;
 constexpr int LanguageItemCapacity = 128;
 
 void TranslateWindowText(HWND window);
+// A window's text, its menu bar and every descendant's text; 0 for a null window.
+int SetupDialog(HWND window);
+
+// Translates every item of a menu and its submenus; 1 when an item got another text.
+int SetupMenuForce(HMENU menu);
+// The same for a menu not seen before; a menu set up once is left alone.
+int SetupMenu(HMENU menu);
+// The menu bar of a top-level window, drawn again when it changed.
+int UpdateWindowMenu(HWND window);
 // What a window whose source text is `source` shows in the current language, composed in
 // `marked` when MarkProcessedTexts asks; null when the window keeps the text it has.
 const wchar_t* WindowRuleText(const wchar_t* source, wchar_t (&marked)[MarkedTextCapacity]);
@@ -30,6 +39,10 @@ bool ReadItemText(HMENU menu, int position, wchar_t (&text)[ItemTextCapacity]);
 void SetItemText(HMENU menu, int position, const wchar_t* text);
 
 LRESULT CALLBACK TranslationHookProc(int code, WPARAM wParam, LPARAM lParam);
+// The hook on the calling thread; null when it could not be installed (GetLastError says why).
+HHOOK InstallTranslationHook();
+HHOOK TranslationHook();  // null when none is installed
+void RemoveTranslationHook();
 
 void RedirectStringLoader(const void* codeAddress, void* slotAddress);
 void RedirectByCodeScan(const void* codeAddress);

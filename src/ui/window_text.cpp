@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "runtime/lookup.h"
 #include "runtime/state.h"
 #include "ui/follow.h"
 #include "ui/ui.h"
@@ -51,7 +52,7 @@ const wchar_t* WindowRuleText(const wchar_t* source, wchar_t (&marked)[MarkedTex
         return source + 1;
     if (mark == TextMark::Copyright)
         return nullptr;
-    const wchar_t* answer = VrGetStr(source);
+    const wchar_t* answer = TranslateText(source);
     return answer[0] != 0 ? ProcessedText(answer, marked) : nullptr;
 }
 
@@ -86,19 +87,16 @@ static BOOL CALLBACK TranslateDescendant(HWND window, LPARAM)
     return TRUE;
 }
 
-} // namespace vr
-
-using namespace vr;
-
 // The window's own text first, then its menu bar, then every descendant. A null window is
 // refused: EnumChildWindows would walk every top-level window of the desktop, other
 // programs' included.
-extern "C" int __stdcall VrSetupDlg(void* windowHandle)
+int SetupDialog(HWND window)
 {
-    HWND window = static_cast<HWND>(windowHandle);
     if (!window)
         return 0;
     TranslateWindowText(window);
-    VrUpdateWndMenu(window);
+    UpdateWindowMenu(window);
     return EnumChildWindows(window, TranslateDescendant, 0);
 }
+
+} // namespace vr

@@ -27,3 +27,6 @@ foreach(run 1 2 3)
   vr_add_ui_test(ui_switch_stress_test_${run} switch_stress_test.cpp switch_stress.rc)
   set_tests_properties(ui_switch_stress_test_${run} PROPERTIES TIMEOUT 300)
 endforeach()
+
+# A child ends with ExitProcess while another of its threads switches languages.
+vr_add_ui_test(ui_process_exit_test process_exit_test.cpp)

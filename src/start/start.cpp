@@ -1,14 +1,16 @@
-// VrInit: the one call through which a host starts the library, acting once per process; and
-// what the unload undoes of it, so that no host call reaches the library's code once it is gone.
+#include "start/start.h"
+
 #include <cstdlib>
 #include <cwchar>
 
 #include "languages/language_list.h"
-#include "languages/selection.h"
+#include "languages/names.h"
 #include "runtime/build_settings.h"
 #include "runtime/diagnostics.h"
+#include "runtime/lookup.h"
 #include "runtime/message_source.h"
 #include "runtime/state.h"
+#include "switch/switch.h"
 #include "ui/follow.h"
 #include "ui/ui.h"
 
@@ -81,7 +83,7 @@ static void DiagnoseStartLanguage(const StartChoice& choice)
         return;
     }
     wchar_t name[NameCapacity];
-    const int32_t texts = VrGetMessageCount();
+    const int32_t texts = MessageCount();
     Diagnose(L"start language: %04X asked for (%ls)%ls; %04X (%ls) chosen, %d text%ls", asked, choice.source,
              chosen == asked ? L"" : L", which the message file lacks", chosen, LanguageName(chosen, name), texts,
              PluralEnding(texts));
@@ -91,7 +93,7 @@ static void DiagnoseHook(unsigned options)
 {
     if ((options & NoHook) == NoHook)
         Diagnose(L"translation hook: not installed (NoHook)");
-    else if (state.HookHandle)
+    else if (TranslationHook())
         Diagnose(L"translation hook: installed for thread %lu", GetCurrentThreadId());
     else
         Diagnose(L"translation hook: could not be installed (error %lu): dialogs and menus are translated only "
@@ -126,13 +128,8 @@ static bool IsResourceId(const wchar_t* messageFile)
     return value != 0 && value < 0x10000;
 }
 
-} // namespace vr
-
-using namespace vr;
-
-extern "C" int __stdcall _VrInit(const wchar_t* messageFile, const wchar_t* passPhrase,
-                                 unsigned int startLanguage, const unsigned short* languageFilter,
-                                 unsigned int options, const void* codeAddress, void* slotAddress)
+int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startLanguage,
+          const unsigned short* languageFilter, uint32_t options, const void* codeAddress, void* slotAddress)
 {
     if (state.Initialised)
         return state.Initialised;
@@ -160,7 +157,7 @@ extern "C" int __stdcall _VrInit(const wchar_t* messageFile, const wchar_t* pass
     const StartChoice choice = ChooseStartLanguage(startLanguage);
     PreloadStartLanguage(choice.language);
     DiagnoseLoad(state.MessageFilePath, state.LastLoad, !passPhrase);
-    VrSetCurrentLang(choice.language, 0);
+    SwitchTo(choice.language, 0);
     state.PreloadedLanguage = 0;
     DiagnoseStartLanguage(choice);
 
@@ -169,23 +166,21 @@ extern "C" int __stdcall _VrInit(const wchar_t* messageFile, const wchar_t* pass
     else
         Diagnose(L"string resources: not redirected (NoStringRedirect)");
     if ((options & NoHook) != NoHook)
-        state.HookHandle = SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId());
+        InstallTranslationHook();
     DiagnoseHook(options);
     if ((options & NoHook) == NoHook)
         return 1;
-    return state.HookHandle ? static_cast<int>(reinterpret_cast<intptr_t>(state.HookHandle)) : 0;
+    HHOOK hook = TranslationHook();
+    return hook ? static_cast<int>(reinterpret_cast<intptr_t>(hook)) : 0;
 }
 
-// Thread notifications do nothing; nothing is read before VrInit. At detach the hooks go and the
-// redirected slots get their former loaders back, while the state they call into still exists;
-// the static destructors run after this.
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
+// The hooks go and the redirected slots get their former loaders back, while the state they
+// call into still exists.
+void Unload()
 {
-    if (reason != DLL_PROCESS_DETACH)
-        return TRUE;
-    if (state.HookHandle)
-        UnhookWindowsHookEx(state.HookHandle);
+    RemoveTranslationHook();
     RemoveWaitingHooks();
     RestoreStringLoader();
-    return TRUE;
 }
+
+} // namespace vr

@@ -1,0 +1,18 @@
+// Starting the library (VrInit), acting once per process, and the unload that undoes it, so that
+// no host call reaches the library's code once it is gone. Above every other layer: it reads the
+// message source, loads and switches, redirects string loading and installs the hook.
+#pragma once
+
+#include <cstdint>
+
+namespace vr {
+
+// VrInit's work and result: the hook's handle, 1 without a hook (NoHook), 0 when the hook could
+// not be installed; a later call does nothing and gives 1.
+int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startLanguage,
+          const unsigned short* languageFilter, uint32_t options, const void* codeAddress, void* slotAddress);
+
+// At unload: the hook and the waiting hooks go, the redirected slots get their former loaders.
+void Unload();
+
+} // namespace vr
