@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "languages/language_list.h"
 #include "languages/names.h"
 #include "runtime/build_settings.h"
 #include "runtime/diagnostics.h"
