@@ -103,16 +103,16 @@ TEST_CASE("msgfmt's checks: line breaks, formats, plural forms, duplicates, head
         {"#, c-format\nmsgid \"%d a\"\nmsgstr \"%s b\"\n", "for argument 1 are not the same", true},
         {"#, c-format\nmsgid \"%d a %s\"\nmsgstr \"%d b\"\n", "number of conversions", true},
         {"#, c-format\nmsgid \"%s %d\"\nmsgstr \"%d %s\"\n", "for argument 1 are not the same", true},
-        {"#, c-format\nmsgid \"%s %d\"\nmsgstr \"%2$d %1$s\"\n", "", false},
+        {"#, c-format\nmsgid \"%s %d\"\nmsgstr \"%2$d %1$s\"\n", "numbers its conversions", true},
         {"#, c-format\nmsgid \"%ld\"\nmsgstr \"%d\"\n", "are not the same", true},
         {"#, c-format\nmsgid \"%*d\"\nmsgstr \"%d\"\n", "number of conversions", true},
         {"#, c-format\nmsgid \"%d%%\"\nmsgstr \"%i %%\"\n", "", false},
         {"#, c-format\nmsgid \"%d\"\nmsgstr \"%\"\n", "not a valid C format string", true},
-        {"msgid \"%d files\"\nmsgstr \"%s Dateien\"\n", "looks like a C format", false},
+        {"msgid \"%d files\"\nmsgstr \"%u Dateien\"\n", "looks like a C format", false},
         {"#, no-c-format\nmsgid \"%d files\"\nmsgstr \"%s Dateien\"\n", "", false},
         {"msgid \"Copy %1 to %2\"\nmsgstr \"%2 nach %1 kopieren\"\n", "", false},
-        {"msgid \"Copy %1 to %2!s!\"\nmsgstr \"%1 nach %2 kopieren\"\n", "FormatMessage inserts differ", true},
-        {"msgid \"Copy %1\"\nmsgstr \"Kopieren\"\n", "FormatMessage inserts differ", true},
+        {"msgid \"Copy %1 to %2!s!\"\nmsgstr \"%1 nach %2 kopieren\"\n", "", false},
+        {"msgid \"Copy %1\"\nmsgstr \"Kopieren\"\n", "insert %1 of 'msgid' is not in 'msgstr'", false},
         {"#, c-format\nmsgid \"one\"\nmsgid_plural \"%d files\"\nmsgstr[0] \"eine\"\nmsgstr[1] \"viele\"\n",
          "'msgid_plural' and 'msgstr[1]'", true},
         {"#, c-format\nmsgid \"one\"\nmsgid_plural \"%d files\"\nmsgstr[0] \"eine\"\nmsgstr[1] \"%d Dateien\"\n", "", false},
@@ -130,6 +130,62 @@ TEST_CASE("msgfmt's checks: line breaks, formats, plural forms, duplicates, head
         CHECK_MESSAGE((*c.finding ? got.find(c.finding) != std::string::npos : got.empty()), got);
         if (!found.empty())
             CHECK(found[0].error == c.error);
+    }
+}
+
+// A translation that could crash the program is an error whatever the entry's flags, unless it
+// is flagged no-c-format or its source may hold a literal '%' ("100% done"); what cannot crash
+// is a warning in an entry not flagged c-format.
+TEST_CASE("what could crash the program: conversions of another kind or for arguments not given, %n, positions")
+{
+    struct Case { const char* flag; const char* source; const char* translation; bool allowPositional;
+                  const char* finding; bool error; };
+    const Case cases[] = {
+        {"", "%d items packed", "%s Gegenst\u00e4nde", false, "32-bit integer as a string, which can crash", true},
+        {"c-format", "%d items packed", "%s Gegenst\u00e4nde", false, "32-bit integer as a string, which can crash", true},
+        {"", "Open %s", "%d \u00f6ffnen", false, "string as a 32-bit integer", true},
+        {"", "Open %ls", "%s \u00f6ffnen", false, "wide string as a string", true},
+        {"", "%d", "%lld", false, "32-bit integer as a 64-bit integer", true},
+        {"", "%f", "%d", false, "double as a 32-bit integer", true},
+        {"", "%d of %d", "%d von %d: %s", false, "argument 3 does not exist in 'msgid'", true},
+        {"", "%d files", "%d Dateien%n", false, "holds %n", true},
+        {"c-format", "%d files%n", "%d Dateien%n", false, "holds %n", true},
+        {"", "%d%% done", "%d % fertig", false, "argument 2 does not exist in 'msgid'", true},
+        {"", "%d%% done", "%d fertig, 100%", false, "not a valid C format string", true},
+        {"", "%d files", "Dateien", false, "number of conversions", false},
+        {"", "%ld files", "%d Dateien", false, "are not the same (intl, int)", false},
+        {"", "%c", "%d", false, "are not the same (char, int)", false},
+        {"", "%-5d|%+d", "%+5d|%-d", false, "", false},
+        {"", "100% done", "100 % fertig", false, "looks like a C format", false},
+        {"", "50% of %s", "%d Dateien", false, "looks like a C format", false},
+        {"", "Invalid %-encoding in URI", "Unzul\u00e4ssige %-Kodierung", false, "looks like a C format", false},
+        {"", "%-8s|%05d", "%-8d|%05s", false, "string as a 32-bit integer", true},
+        {"", "Done: 100%", "Fertig: 100 %s", false, "", false},
+        {"no-c-format", "%d files", "%s Dateien", false, "", false},
+        {"", "%s has %d files", "%2$d Dateien hat %1$s", false, "numbers its conversions (%1$d), which the C run-time", true},
+        {"", "%s has %d files", "%2$d Dateien hat %1$s", true, "", false},
+        {"c-format", "%s has %d files", "%2$d Dateien hat %1$s", true, "", false},
+        {"c-format", "%s has %d files", "%2$s Dateien hat %1$s", true, "are not the same", true},
+        {"", "Copy %1!s! to %2!d!", "%2!s! nach %1!s!", false, "%2 (int) in 'msgid' and %2 (string) in 'msgstr'", true},
+        {"", "Copy %1 to %2", "%1 nach %2 (%3)", false, "insert %3 of 'msgstr' does not exist", true},
+        {"", "Copy %1!d!", "Kopieren %1!u! %1!ld!", false, "", false},
+        {"", "Copy %1 to %2", "%2 nach %1", false, "", false},
+        {"", "Copy %1!d!", "%1!q! kopieren", false, "no printf format", true},
+        {"no-c-format", "Copy %1", "%2 kopieren", false, "", false},
+    };
+    for (const Case& c : cases) {
+        std::string text = Header + (*c.flag ? std::string("#, ") + c.flag + "\n" : "") + "msgid \"" + c.source +
+                           "\"\nmsgstr \"" + c.translation + "\"\n";
+        CAPTURE(text);
+        po::ReadResult r = po::ReadPo(text);
+        REQUIRE_FALSE(r.error.error);
+        po::CheckOptions options;
+        options.allowPositional = c.allowPositional;
+        std::vector<Diagnostic> found = po::CheckEntries(r.entries, options);
+        std::string got = found.empty() ? "" : found[0].what;
+        CHECK_MESSAGE((*c.finding ? got.find(c.finding) != std::string::npos : got.empty()), got);
+        if (!found.empty())
+            CHECK_MESSAGE(found[0].error == c.error, got);
     }
 }
 

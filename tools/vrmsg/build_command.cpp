@@ -29,14 +29,23 @@ const char Help[] =
     "      --source-language=LANG   list the program's own language too, so that a user can\n"
     "                               always switch back to it\n"
     "      --statistics             count translated, fuzzy and untranslated entries per file\n"
+    "      --allow-positional       take positional conversions (%1$d) in c-format texts, for a\n"
+    "                               program that calls the _p printf functions (_printf_p)\n"
     "  -h, --help                   show this help\n\n"
     "A PO file's language is its header's Language field (de, de_AT, pt_BR, sr@latin, ...)\n"
     "unless LANGUAGE gives it: a Windows language identifier of four hexadecimal digits, such\n"
-    "as 0407. Fuzzy, obsolete and untranslated entries are left out.\n"
+    "as 0407. Fuzzy, obsolete and untranslated entries are left out.\n\n"
+    "Stricter than msgfmt where a translation could crash the program: in every entry but a\n"
+    "no-c-format one, a printf conversion of another kind than the source's (%d for %s, %s for\n"
+    "%ls), one for an argument the source does not take, any %n, and a FormatMessage insert\n"
+    "(%1!s!) the source does not have or of another kind are errors; positional conversions\n"
+    "(%1$d) too, since the C run-time prints them as they stand. Fewer conversions than the\n"
+    "source, in an entry not flagged c-format, are a warning.\n"
     "Exit status: 0 when the message file was written, 1 on errors, 2 on bad usage.\n";
 
 const std::vector<Option> Options = {OutputOption, {"--output", true}, {"--pass-phrase-file", true}, {"--utf16", false},
-                                     {"--source-language", true}, {"--statistics", false}};
+                                     {"--source-language", true}, {"--statistics", false},
+                                     {"--allow-positional", false}};
 
 struct Input {
     const Language* given = nullptr;  // from LANGUAGE=, or null
@@ -47,6 +56,7 @@ struct Build {
     std::vector<po::SourcedRecord> records;
     std::set<LanguageId> languages;
     bool statistics = false;
+    po::CheckOptions checks;
     int errors = 0;
 };
 
@@ -117,7 +127,7 @@ void AddFile(Build& build, const Input& input)
     const Language* language = LanguageOf(build, input, entries);
     if (language && !build.languages.insert(language->id).second)
         Report(build, input.path, {0, true, std::string("a second file of ") + language->name});
-    ReportAll(build, input.path, po::CheckEntries(entries));
+    ReportAll(build, input.path, po::CheckEntries(entries, build.checks));
     if (build.statistics)
         std::fprintf(stderr, "%s: %s\n", input.path.c_str(), po::StatisticsText(po::CountEntries(entries)).c_str());
     if (!language)
@@ -164,7 +174,7 @@ std::optional<std::string> FileBytes(Build& build, bool utf16)
 // What the command line asks for; Usage is 2 and why is set when it cannot be had.
 struct Request {
     std::string output;
-    bool utf16 = false, enciphered = false, statistics = false;
+    bool utf16 = false, enciphered = false, statistics = false, allowPositional = false;
     const Language* source = nullptr;
     std::u16string passPhrase;
     std::vector<Input> inputs;
@@ -177,6 +187,7 @@ int ReadRequest(ParsedArguments& parsed, Request& r, std::string& why)
     r.utf16 = o.count("--utf16") > 0;
     r.enciphered = o.count("--pass-phrase-file") > 0;
     r.statistics = o.count("--statistics") > 0;
+    r.allowPositional = o.count("--allow-positional") > 0;
     if (r.output.empty() || parsed.operands.empty())
         return why = "an output (-o FILE) and at least one PO file are needed", 2;
     if (r.utf16 && !r.enciphered)
@@ -196,6 +207,7 @@ int ReadRequest(ParsedArguments& parsed, Request& r, std::string& why)
 void ReadAll(Build& build, const Request& r)
 {
     build.statistics = r.statistics;
+    build.checks.allowPositional = r.allowPositional;
     for (const Input& input : r.inputs)
         AddFile(build, input);
     std::vector<std::string> keyErrors;

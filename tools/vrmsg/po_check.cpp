@@ -79,32 +79,23 @@ void CheckNewlines(const Entry& e, std::vector<Diagnostic>& out)
         CheckNewlinePair(e, e.translations[form], TranslationName(e, form), out);
 }
 
-bool HasAnyFormatFlag(const Entry& e)
+void Add(std::vector<Diagnostic>& out, int line, const std::optional<FormatFinding>& finding)
 {
-    for (const std::string& f : e.flags)
-        if (f.size() > 7 && f.compare(f.size() - 7, 7, "-format") == 0)
-            return true;
-    return false;
-}
-
-// An entry without any format flag whose source text reads as a printf format; a host that
-// hands it to swprintf breaks as a c-format one would, but texts such as "100%-sized" read as
-// formats too, so what is found there is a warning.
-bool LooksLikeCFormatEntry(const Entry& e)
-{
-    return !HasAnyFormatFlag(e) && LooksLikeCFormat(e.source);
+    if (finding)
+        Add(out, line, finding->error, finding->what);
 }
 
 // A plural form that stands for one number only may leave that number out.
-void CheckCFormat(const Entry& e, const std::optional<PluralForms>& forms, bool error, std::vector<Diagnostic>& out)
+void CheckCFormat(const Entry& e, FormatTrust trust, const CheckOptions& options,
+                  const std::optional<PluralForms>& forms, std::vector<Diagnostic>& out)
 {
     const std::string& source = e.sourcePlural ? *e.sourcePlural : e.source;
-    const char* sourceName = e.sourcePlural ? "msgid_plural" : "msgid";
     for (size_t form = 0; form < e.translations.size(); ++form) {
         bool allowFewer = e.sourcePlural && forms && form < forms->count && !forms->severalValues[form];
         std::string name = TranslationName(e, form);
-        if (auto wrong = CompareCFormats(source, e.translations[form], allowFewer, sourceName, name.c_str()))
-            Add(out, e.line, error, error ? *wrong : *wrong + " (the text looks like a C format; flag it c-format or no-c-format)");
+        FormatComparison how{trust, allowFewer, options.allowPositional, e.sourcePlural ? "msgid_plural" : "msgid",
+                             name.c_str()};
+        Add(out, e.line, CompareCFormats(source, e.translations[form], how));
     }
 }
 
@@ -112,16 +103,22 @@ void CheckFormatMessage(const Entry& e, std::vector<Diagnostic>& out)
 {
     for (size_t form = 0; form < e.translations.size(); ++form) {
         const std::string& source = form > 0 && e.sourcePlural ? *e.sourcePlural : e.source;
-        if (auto wrong = CompareFormatMessageInserts(source, e.translations[form]))
-            Add(out, e.line, true, *wrong);
+        Add(out, e.line, CompareFormatMessageInserts(source, e.translations[form]));
     }
 }
 
-void CheckFormats(const Entry& e, const std::optional<PluralForms>& forms, std::vector<Diagnostic>& out)
+// Every entry but a no-c-format one is checked for what can crash the program, whatever its
+// flags: a translation reaches the program's printf whether or not a flag says it will. A
+// text that reads as no printf format is taken for a FormatMessage text when it has inserts.
+void CheckFormats(const Entry& e, const CheckOptions& options, const std::optional<PluralForms>& forms,
+                  std::vector<Diagnostic>& out)
 {
-    if (HasFlag(e, "c-format") || LooksLikeCFormatEntry(e))
-        CheckCFormat(e, forms, HasFlag(e, "c-format"), out);
-    else if (!HasAnyFormatFlag(e) && (HasFormatMessageInserts(e.source) || HasFormatMessageInserts(e.sourcePlural.value_or(""))))
+    if (HasFlag(e, "no-c-format"))
+        return;
+    const std::string& source = e.sourcePlural ? *e.sourcePlural : e.source;
+    if (std::optional<FormatTrust> trust = CFormatTrust(source, HasFlag(e, "c-format")))
+        CheckCFormat(e, *trust, options, forms, out);
+    else if (HasFormatMessageInserts(e.source) || HasFormatMessageInserts(e.sourcePlural.value_or("")))
         CheckFormatMessage(e, out);
 }
 
@@ -157,7 +154,7 @@ bool IsTranslated(const Entry& entry)
            !entry.translations[0].empty();
 }
 
-std::vector<Diagnostic> CheckEntries(const std::vector<Entry>& entries)
+std::vector<Diagnostic> CheckEntries(const std::vector<Entry>& entries, const CheckOptions& options)
 {
     std::vector<Diagnostic> out;
     CheckDuplicates(entries, out);
@@ -167,7 +164,7 @@ std::vector<Diagnostic> CheckEntries(const std::vector<Entry>& entries)
         if (!IsTranslated(e))
             continue;
         CheckNewlines(e, out);
-        CheckFormats(e, forms, out);
+        CheckFormats(e, options, forms, out);
     }
     return out;
 }

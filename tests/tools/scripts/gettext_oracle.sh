@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # GNU gettext as the oracle of the PO reader and writer. For every PO file of a corpus:
-#  - msgfmt --check and our checks accept or reject it alike;
+#  - msgfmt --check and our checks accept or reject it alike, but for the entries we refuse where
+#    msgfmt takes them: translations that could crash a Windows program ("can crash the program")
+#    and positional conversions, which its C run-time prints as they stand; those are counted,
+#    each shown, and the file is compared as an accepted one;
 #  - when accepted, the entries our reader takes are the ones msgfmt puts into a .mo file,
 #    with the same texts (the .mo file read back through msgunfmt);
 #  - our writer's copy of it passes msgfmt --check and lists the same, and so does a template
@@ -12,7 +15,7 @@
 set -uo pipefail
 listing=$1 data=$2 work=$3
 rm -rf "$work" && mkdir -p "$work/real" "$work/made"
-failures=0 files=0
+failures=0 files=0 crashing=0 positional=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -20,6 +23,17 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 departs() { [[ $(basename "$1") == cr_only.po ]]; }
 # A .mo file ends a text at its first zero byte, so msgunfmt cannot show what msgfmt read.
 unlisted() { [[ $(basename "$1") == embedded_nul.po ]]; }
+
+# Whether every error of ours is one msgfmt does not make on purpose; counts them.
+departures_only() {
+    local findings=$1 errors crash pos
+    errors=$(grep -c ': error: ' "$findings")
+    crash=$(grep ': error: ' "$findings" | grep -c 'can crash the program')
+    pos=$(grep ': error: ' "$findings" | grep -c 'numbers its conversions')
+    (( errors > 0 && errors == crash + pos )) || return 1
+    crashing=$((crashing + crash)) positional=$((positional + pos))
+    grep ': error: ' "$findings" | grep 'can crash the program' | sed 's/^/departure: /' || true
+}
 
 compare() {
     local po=$1 name
@@ -31,6 +45,7 @@ compare() {
         [[ $ours != 0 ]] || fail "$po: CR-only line ends were taken"
         return
     fi
+    if [[ $theirs == 0 && $ours == 1 ]] && departures_only "$work/$name.findings"; then ours=0; fi
     [[ $theirs == "$ours" ]] || { fail "$po: msgfmt --check gives $theirs, ours $ours"; head -3 "$work/$name.findings"; }
     [[ $theirs == 0 && $ours == 0 ]] || return
     msgunfmt "$work/$name.mo" -o "$work/$name.unfmt.po" 2>/dev/null
@@ -88,5 +103,6 @@ for po in "$data"/oracle/*.po; do
     compare "$po"
 done
 
-echo "$files PO files compared with msgfmt, $failures failures"
+echo "$files PO files compared with msgfmt, $failures failures; refused where msgfmt takes them:" \
+     "$crashing translations that could crash the program, $positional with positional conversions"
 (( failures == 0 ))
