@@ -13,6 +13,7 @@
 #include "po_convert.h"
 #include "po_reader.h"
 #include "po_writer.h"
+#include "catalogue/plural_rule.h"
 
 using namespace vr;
 using po::Diagnostic;
@@ -201,7 +202,7 @@ TEST_CASE("msgfmt's header checks: a header, UTF-8, a usable Plural-Forms")
         {"msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=n>1?;\\n\"\n\n"
          "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"x\"\nmsgstr[1] \"y\"\n", "invalid plural expression"},
         {"msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=n%0;\\n\"\n\n"
-         "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"x\"\nmsgstr[1] \"y\"\n", "divide by zero"},
+         "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"x\"\nmsgstr[1] \"y\"\n", "divides by zero for n = 0"},
         {"msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=n;\\n\"\n\n"
          "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"x\"\nmsgstr[1] \"y\"\n", "gives form 2 for n = 2"},
     };
@@ -234,6 +235,63 @@ TEST_CASE("plural expressions: which forms stand for more than one number")
         REQUIRE_MESSAGE(forms, why);
         CHECK(forms->severalValues == c.several);
     }
+}
+
+// As msgfmt takes them: unsigned 64-bit arithmetic on every build, C's lazy ?: && ||, a
+// division by zero for any n below 1000 an error; nesting beyond the limit refused.
+TEST_CASE("plural rules: one width everywhere, division by zero as msgfmt finds it, nesting bounded")
+{
+    auto nested = [](size_t depth) { return std::string(depth, '(') + "n!=1" + std::string(depth, ')'); };
+    auto summed = [](size_t terms) {
+        std::string s = "0*n";
+        for (size_t i = 1; i < terms; ++i)
+            s += "*n";
+        return s;
+    };
+    struct Case { std::string field; const char* why; };
+    const Case cases[] = {
+        {"nplurals=2; plural=n==0 ? 0 : 1/n;", ""},
+        {"nplurals=2; plural=n>1 ? 1 : 1/(n-1);", "divides by zero for n = 1"},
+        {"nplurals=1; plural=0 && 1/0;", ""},
+        {"nplurals=2; plural=1 || n%0;", ""},
+        {"nplurals=2; plural=(n/4294967296)%2;", ""},
+        {"nplurals=2; plural=(n*4294967296*4294967296)!=0;", ""},
+        {"nplurals=1; plural=(n-1000)>n;", "gives form 1 for n = 0"},
+        {"nplurals=4294967297; plural=0;", "nplurals must be a number from 1 to 100"},
+        {"nplurals=18446744073709551617; plural=0;", "nplurals must be a number from 1 to 100"},
+        {"nplurals=0; plural=0;", "nplurals must be"},
+        {"nplurals=2; plural=-n;", "invalid plural expression"},
+        {"nplurals=2; plural=n>1 n;", "invalid plural expression"},
+        {"nplurals=2; plural=" + nested(64) + ";", ""},
+        {"nplurals=2; plural=" + nested(65) + ";", "nests deeper than 64 levels"},
+        {"nplurals=2; plural=" + nested(200000) + ";", "nests deeper than 64 levels"},
+        {"nplurals=2; plural=" + std::string(200000, '!') + "n;", "nests deeper than 64 levels"},
+        {"nplurals=2; plural=" + summed(20000) + ";", ""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.field.substr(0, 80));
+        std::string why;
+        std::optional<po::PluralForms> forms = po::ReadPluralForms(c.field, why);
+        CHECK_MESSAGE((*c.why ? !forms && why.find(c.why) != std::string::npos : bool(forms)), why);
+    }
+}
+
+// The parser's work is one node per operand and operator: twice the input, twice the tree.
+TEST_CASE("plural rules: the tree grows linearly with the expression")
+{
+    auto chain = [](size_t terms) {
+        std::string s = "nplurals=2; plural=n";
+        for (size_t i = 1; i < terms; ++i)
+            s += i % 2 ? "+n" : "*(n)";
+        return s + "!=1;";
+    };
+    PluralRule small, large;
+    std::string why;
+    REQUIRE(ParsePluralRule(chain(5000), small, why));
+    REQUIRE(ParsePluralRule(chain(10000), large, why));
+    CHECK(large.postfix.size() <= 2 * small.postfix.size() + 2);
+    std::vector<PluralValue> scratch;
+    CHECK(EvaluatePluralRule(small, 1, scratch).value == 1);
 }
 
 static std::vector<po::SourcedRecord> RecordsOf(const std::string& text, std::vector<Diagnostic>& findings)
