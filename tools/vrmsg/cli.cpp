@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
+#include <sys/stat.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -102,9 +105,14 @@ Arguments CommandLineArguments(int argc, char** argv)
     return args;
 }
 
+// Windows refuses to open a directory as a file with "Permission denied"; its own name is clearer.
 std::FILE* OpenFile(const std::string& path, const char* mode)
 {
-    return _wfopen(WidePath(path).c_str(), WidePath(mode).c_str());
+    std::FILE* file = _wfopen(WidePath(path).c_str(), WidePath(mode).c_str());
+    DWORD attributes = file ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(WidePath(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        errno = EISDIR;
+    return file;
 }
 
 static bool RemoveFile(const std::string& path) { return DeleteFileW(WidePath(path).c_str()) != 0; }
@@ -140,13 +148,42 @@ static std::string lastFileError;
 
 static bool FileFailed(int error)
 {
-    lastFileError = error ? std::strerror(error) : "input/output error";
+    lastFileError = error == EINVAL ? "not a regular file" : error ? std::strerror(error) : "input/output error";
     return false;
 }
 
 std::string CannotRead() { return "cannot read the file: " + lastFileError; }
 
 std::string CannotWrite() { return "cannot write the file: " + lastFileError; }
+
+// Only a regular file has a size to read: the C library opens a directory too on POSIX
+// systems, and its position at the end is no size.
+static bool RegularFile(std::FILE* in, int& error)
+{
+    struct stat status;
+    if (fstat(fileno(in), &status) != 0)
+        return error = errno, false;
+    if (S_ISDIR(status.st_mode))
+        return error = EISDIR, false;
+    return S_ISREG(status.st_mode) || (error = EINVAL, false);
+}
+
+// The file's bytes in one piece; false when they do not fit in memory.
+static bool ReadBytes(std::FILE* in, std::string& bytes, int& error)
+{
+    long size = std::fseek(in, 0, SEEK_END) == 0 ? std::ftell(in) : -1;
+    if (size < 0 || std::fseek(in, 0, SEEK_SET) != 0)
+        return error = errno, false;
+    try {
+        bytes.assign(size_t(size), '\0');
+    } catch (const std::bad_alloc&) {
+        return error = ENOMEM, false;
+    } catch (const std::length_error&) {
+        return error = ENOMEM, false;
+    }
+    error = 0;
+    return std::fread(&bytes[0], 1, bytes.size(), in) == bytes.size() || (error = errno, false);
+}
 
 // Read in one piece into a string of the file's size: a stream that grows as it reads would
 // hold the text about twice over at its peak.
@@ -156,13 +193,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     std::FILE* in = OpenFile(path, "rb");
     if (!in)
         return FileFailed(errno);
-    long size = std::fseek(in, 0, SEEK_END) == 0 ? std::ftell(in) : -1;
-    bool read = size >= 0 && std::fseek(in, 0, SEEK_SET) == 0;
-    if (read) {
-        bytes.assign(size_t(size), '\0');
-        read = std::fread(&bytes[0], 1, bytes.size(), in) == bytes.size();
-    }
-    int error = errno;
+    int error = 0;
+    bool read = RegularFile(in, error) && ReadBytes(in, bytes, error);
     std::fclose(in);
     return read || FileFailed(error);
 }

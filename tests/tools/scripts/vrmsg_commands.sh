@@ -50,6 +50,31 @@ cat de.po de.po.bad >format.po
 run 1 "format.po:[0-9]+: error: conversions in 'msgid' and 'msgstr' for argument 1 are not the same" build -o kept.vr format.po
 [[ $(cat kept.vr) == "keep me" ]] || fail "a failed build changed its output"
 
+# A translation that could crash the program is an error with or without c-format; positional
+# conversions too, unless --allow-positional; no-c-format alone turns the check off.
+printf '\nmsgid "%%d items packed"\nmsgstr "%%s Gegenst\303\244nde"\n' >crash.add
+cat de.po crash.add >crash.po
+run 1 "crash.po:[0-9]+: error: .*printf would read a 32-bit integer as a string, which can crash the program" build -o kept.vr crash.po
+sed 's/^msgid "%d items/#, no-c-format\nmsgid "%d items/' crash.po >nocheck.po
+run 0 "" build -o x.vr nocheck.po
+printf '\n#, c-format\nmsgid "%%s has %%d files"\nmsgstr "%%2$d Dateien hat %%1$s"\n' >positional.add
+cat de.po positional.add >positional.po
+run 1 "positional.po:[0-9]+: error: 'msgstr' numbers its conversions .*prints as they stand; reorder with FormatMessage inserts \(%1!d!\)" build -o kept.vr positional.po
+run 0 "" build -o x.vr --allow-positional positional.po
+[[ $(cat kept.vr) == "keep me" ]] || fail "a failed build changed its output"
+
+# Whatever is not a readable file is an error naming it, from every command.
+mkdir -p adir
+run 1 "adir: error: cannot read the file: Is a directory" build -o x.vr adir
+run 1 "adir: error: cannot read the file: Is a directory" build -o x.vr --pass-phrase-file adir de.po
+run 1 "adir: error: cannot read the file: Is a directory" check adir
+run 1 "adir: error: cannot read the file: Is a directory" dump adir
+run 1 "adir: error: cannot read the file: Is a directory" dump --source adir app.vr
+run 1 "adir: error: cannot read the file: Is a directory" stats --source de.po adir
+run 1 "adir: error: cannot read the file: Is a directory" pseudo -o x.po adir
+run 1 "adir: error: cannot read the file: Is a directory" extract -o x.pot adir
+run 1 "adir: error: cannot write the file" build -o adir de.po
+
 run 1 "nodir/x.vr: error: cannot write the file: No such file or directory" build -o nodir/x.vr de.po
 run 1 "missing.po: error: cannot read the file: No such file or directory" build -o x.vr missing.po
 run 1 "nophrase.txt: error: cannot read the file: No such file or directory" build -o x.vr --pass-phrase-file nophrase.txt de.po
