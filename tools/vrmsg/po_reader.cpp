@@ -303,12 +303,14 @@ void AddComment(Entry& e, const std::string& text)
     }
 }
 
-bool Expect(Parser& p, Kind kind, const char* what)
+// A missing section is the entry's fault, and named at its line (that of msgid), as msgfmt
+// names it; what stands there instead may be the next entry.
+bool Expect(Parser& p, Kind kind, int entryLine, const char* what)
 {
     const Token& t = Peek(p.lex);
     if (t.kind == Kind::Bad)
         return p.Fail(t.line, "keyword '" + t.text + "' unknown");
-    return t.kind == kind || p.Fail(t.line, what);
+    return t.kind == kind || p.Fail(entryLine, what);
 }
 
 const char* MissingMsgidReason(Kind kind)
@@ -325,7 +327,7 @@ bool ReadPluralTranslations(Parser& p, Entry& e)
 {
     if (Peek(p.lex).kind == Kind::Msgstr)
         return p.Fail(p.lex.token.line, "an entry with msgid_plural needs msgstr[0], msgstr[1], ... not msgstr");
-    if (!Expect(p, Kind::MsgstrIndexed, "missing 'msgstr[0]' section"))
+    if (!Expect(p, Kind::MsgstrIndexed, e.line, "missing 'msgstr[0]' section"))
         return false;
     while (Peek(p.lex).kind == Kind::MsgstrIndexed) {
         Token t = Take(p.lex);
@@ -349,7 +351,7 @@ bool ReadTranslations(Parser& p, Entry& e)
     }
     if (Peek(p.lex).kind == Kind::MsgstrIndexed)
         return p.Fail(p.lex.token.line, "msgstr[N] without msgid_plural");
-    if (!Expect(p, Kind::Msgstr, "missing 'msgstr' section"))
+    if (!Expect(p, Kind::Msgstr, e.line, "missing 'msgstr' section"))
         return false;
     Token t = Take(p.lex);
     e.translations.emplace_back();
@@ -370,7 +372,7 @@ bool ReadEntry(Parser& p, Entry& e)
     if (first.kind == Kind::Msgctxt) {
         Take(p.lex);
         if (!ReadStrings(p, "msgctxt", e.obsolete, e.context.emplace()) ||
-            !Expect(p, Kind::Msgid, "msgctxt without msgid"))
+            !Expect(p, Kind::Msgid, Peek(p.lex).line, "msgctxt without msgid"))
             return false;
     }
     if (Peek(p.lex).kind != Kind::Msgid)
