@@ -204,6 +204,9 @@ TEST_CASE("pseudo-translation: look-alike letters, a third longer, brackets; wha
         {"Grüße", "[Ĝŕüßé]"},
         {"Unknown escape [\\%1!c!]", "[Ûñķñöŵñ éšçåþé [\\%1!c!]~~~~~]"},
         {"\n", "\n"},
+        {"CPU Usage: %3d%%", "[ÇÞÛ Ûšåĝé: %3d%%~~~]"},
+        {"%2$s of %1$s, %-5.2f, %lu, %1!*d!", "[%2$s öƒ %1$s, %-5.2f, %lu, %1!*d!~~~]"},
+        {"%5 items", "[%5 îŧéṁš~]"},
     };
     for (const Case& c : cases) {
         std::string source = c.source;

@@ -31,24 +31,36 @@ size_t SkipWhile(const std::string& s, size_t i, const char* set)
     return i;
 }
 
-// The end of the placeholder that starts with '%' at i: "%%", a FormatMessage insert ("%1",
-// "%12!d!"), or a printf conversion with its flags, width, precision and length ("%-8.3ls").
+// The end of a printf conversion whose text starts at j (after the '%'): [n$] flags width
+// [.precision] size conversion, or npos when no conversion letter ends it.
+size_t PrintfEnd(const std::string& s, size_t j)
+{
+    size_t digits = SkipWhile(s, j, "0123456789");
+    if (digits > j && digits < s.size() && s[digits] == '$')
+        j = digits + 1;
+    j = SkipWhile(s, j, "-+ #0'");
+    j = SkipWhile(s, j, "0123456789*$");
+    if (j < s.size() && s[j] == '.')
+        j = SkipWhile(s, j + 1, "0123456789*$");
+    j = SkipWhile(s, j, "hlLqjztwI0123456789");
+    return j < s.size() && s[j] != '\0' && std::strchr("diouxXeEfFgGaAcCsSpn", s[j]) ? j + 1 : std::string::npos;
+}
+
+// The end of the placeholder that starts with '%' at i: "%%", a FormatMessage insert with a
+// format ("%12!d!"), a printf conversion whole ("%-8.3ls", "%3d", "%2$s"), a FormatMessage insert
+// ("%1"). "%3d" may be an insert followed by a letter; kept whole, it is usable either way.
 size_t PlaceholderEnd(const std::string& s, size_t i)
 {
     size_t j = i + 1;
     if (j < s.size() && s[j] == '%')
         return j + 1;
-    if (j < s.size() && IsDigit(s[j]) && s[j] != '0') {
-        j = SkipWhile(s, j, "0123456789");
-        size_t close = j + 1 < s.size() && s[j] == '!' ? s.find('!', j + 1) : std::string::npos;
-        return close == std::string::npos ? j : close + 1;
-    }
-    j = SkipWhile(s, j, "-+ #0'");
-    j = SkipWhile(s, j, "0123456789*");
-    if (j < s.size() && s[j] == '.')
-        j = SkipWhile(s, j + 1, "0123456789*");
-    j = SkipWhile(s, j, "hlLqjztwI0123456789");
-    return j < s.size() && IsLetter(s[j]) ? j + 1 : j;
+    size_t digits = SkipWhile(s, j, "0123456789");
+    bool insert = digits > j && s[j] != '0';
+    size_t close = insert && digits + 1 < s.size() && s[digits] == '!' ? s.find('!', digits + 1) : std::string::npos;
+    if (close != std::string::npos)
+        return close + 1;
+    size_t conversion = PrintfEnd(s, j);
+    return conversion != std::string::npos ? conversion : insert ? digits : j;
 }
 
 // Appends the pseudo form of s[begin, end) and returns how many characters the source has.
