@@ -1,10 +1,12 @@
 // Invariant: no byte of the file is read before Has() has shown that it lies inside the file
 // (or inside the resource section, for the directory). The resource tree is read three levels
-// deep (type, name, language) and each directory at most once, so a directory that points back
-// at itself or at another one is refused instead of being walked again: the work is bounded by
-// the size of the file whatever the counts say.
+// deep (type, name, language), each directory and each data entry at most once, and no two
+// resources' data may overlap: a directory or data entry reached twice, or data shared, is
+// refused instead of being read again, so that the work of reading the resources' bytes is
+// bounded by the size of the file whatever the counts say.
 #include "pe_reader.h"
 
+#include <algorithm>
 #include <set>
 
 #include "catalogue/utf8.h"
@@ -35,6 +37,7 @@ struct Reader {
     size_t treeStart = 0;  // file offset of the root directory
     size_t treeEnd = 0;    // end of the section that holds it
     std::set<uint32_t> directoriesSeen;
+    std::set<uint32_t> dataEntriesSeen;
 
     bool Fail(const std::string& what)
     {
@@ -117,6 +120,8 @@ bool ReadName(Reader& r, uint32_t field, ResourceName& out)
 bool ReadLeaf(Reader& r, uint32_t target, Resource resource)
 {
     size_t at = r.treeStart + target;
+    if (!r.dataEntriesSeen.insert(target).second)
+        return r.Fail("the resource data entry at " + Hex(at) + " is reached twice");
     if (!Has(r.treeEnd, at, kDataEntrySize))
         return r.Fail("a resource data entry at " + Hex(at) + " lies outside the resource section");
     uint32_t rva = U32(r, at), size = U32(r, at + 4);
@@ -195,6 +200,27 @@ bool ReadHeaders(Reader& r, uint32_t& rva, uint32_t& size)
            ReadSections(r, pe + 24 + optionalSize, sections);
 }
 
+std::string Named(const Resource& resource)
+{
+    return TypeName(resource.type) + " " + NameText(resource.name) + " (" + Hex(resource.language) + ")";
+}
+
+// Data that two resources share would be read once for each of them.
+bool CheckNoOverlap(Reader& r)
+{
+    std::vector<const Resource*> byOffset;
+    for (const Resource& resource : r.module.resources)
+        if (resource.size > 0)
+            byOffset.push_back(&resource);
+    std::stable_sort(byOffset.begin(), byOffset.end(),
+                     [](const Resource* a, const Resource* b) { return a->offset < b->offset; });
+    for (size_t i = 1; i < byOffset.size(); ++i)
+        if (byOffset[i - 1]->offset + byOffset[i - 1]->size > byOffset[i]->offset)
+            return r.Fail("the data of resource " + Named(*byOffset[i - 1]) + " and of resource " + Named(*byOffset[i]) +
+                          " overlap");
+    return true;
+}
+
 } // namespace
 
 Module ReadModule(const uint8_t* bytes, size_t size)
@@ -213,7 +239,7 @@ Module ReadModule(const uint8_t* bytes, size_t size)
         return r.module;
     }
     r.module.directoryOffset = r.treeStart;
-    if (!ReadDirectory(r, 0, 0, Resource{}))
+    if (!ReadDirectory(r, 0, 0, Resource{}) || !CheckNoOverlap(r))
         r.module.resources.clear();
     return r.module;
 }
