@@ -168,6 +168,16 @@ bool MenuLevel(Cursor& c, int depth, const std::string& path, std::vector<Resour
     return true;
 }
 
+// The padding after an item's text; GNU windres writes none after the template's last item,
+// and the platform's loader reads the template without it.
+bool AlignItemEnd(Cursor& c, bool last)
+{
+    size_t padding = (4 - (c.rva + c.pos) % 4) % 4;
+    if (last && c.size - c.pos < padding)
+        return c.pos = c.size, true;
+    return Align(c, 4);
+}
+
 bool MenuExLevel(Cursor& c, int depth, const std::string& path, std::vector<ResourceText>& out)
 {
     if (depth > kMaxMenuDepth)
@@ -176,10 +186,11 @@ bool MenuExLevel(Cursor& c, int depth, const std::string& path, std::vector<Reso
     uint16_t info = 0;
     std::u16string text;
     for (unsigned position = 0; !(info & kMenuEnd); ++position) {
-        if (!Dword(c, type) || !Skip(c, 4) || !Dword(c, id) || !Word(c, info) || !Align(c, 2) ||
-            !String(c, text) || !Align(c, 4))
+        if (!Dword(c, type) || !Skip(c, 4) || !Dword(c, id) || !Word(c, info) || !Align(c, 2) || !String(c, text))
             return false;
         bool popup = info & kMenuExPopup;
+        if (!AlignItemEnd(c, !popup && (info & kMenuEnd)))
+            return false;
         if (!(type & kItemNotText))
             Take(out, c, text, popup ? PopupItem(path, position) : std::to_string(id));
         if (popup && !(Skip(c, 4) && MenuExLevel(c, depth + 1, PopupItem(path, position), out)))
