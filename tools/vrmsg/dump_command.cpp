@@ -1,11 +1,14 @@
 // vrmsg dump: a message file's records as a listing, or back as PO files.
+#include <cassert>
 #include <cstdio>
 #include <set>
 
+#include "catalogue/plural_rule.h"
 #include "catalogue/utf8.h"
 #include "cli.h"
 #include "language_table.h"
 #include "message_file_view.h"
+#include "plural_table.h"
 #include "po_convert.h"
 #include "po_writer.h"
 #include "template_texts.h"
@@ -21,7 +24,9 @@ const char Help[] =
     "      --source=TEMPLATE.pot    map each key back to its source text in TEMPLATE\n"
     "      --po=DIR                 write one PO file per language into DIR (needs --source)\n"
     "  -h, --help                   show this help\n\n"
-    "Building the PO files that --po writes gives the same records again.\n"
+    "Building the PO files that --po writes gives the same records again. Each has its\n"
+    "language's Plural-Forms, as msginit writes it, and a plural entry as many forms: the\n"
+    "text of msgid in msgstr[0], that of msgid_plural in the others.\n"
     "Exit status: 0 on success, 1 on errors, 2 on bad usage.\n";
 
 std::string Utf8(const std::u16string& text)
@@ -56,8 +61,10 @@ const std::u16string* TextOf(const std::map<StringKey, std::u16string>& texts, c
 }
 
 // An entry of the template with the language's texts; false when the file has none for it. A
-// plural entry keeps its two forms, which is all the library knows of plurals.
-bool Translated(const po::Entry& t, const std::map<StringKey, std::u16string>& texts, po::Entry& e)
+// plural entry gets the language's count of forms: msgstr[0] the text of msgid, msgstr[1] and
+// any further form that of msgid_plural, which is what the library shows for every number but
+// one; a form the file does not hold is left empty and builds no record.
+bool Translated(const po::Entry& t, const std::map<StringKey, std::u16string>& texts, size_t forms, po::Entry& e)
 {
     const std::u16string* one = TextOf(texts, t.source);
     const std::u16string* other = t.sourcePlural ? TextOf(texts, *t.sourcePlural) : nullptr;
@@ -70,8 +77,22 @@ bool Translated(const po::Entry& t, const std::map<StringKey, std::u16string>& t
             e.flags.push_back(f);
     e.translations = {Utf8(*one)};
     if (t.sourcePlural)
-        e.translations.push_back(other ? Utf8(*other) : *t.sourcePlural);
+        e.translations.resize(forms);
+    for (size_t form = 1; t.sourcePlural && other && form < forms; ++form)
+        e.translations[form] = Utf8(*other);
     return true;
+}
+
+// The language's Plural-Forms, as msginit would write it, and its count of forms.
+const char* PluralFormsFor(const Language* known, size_t& forms)
+{
+    const char* field = known ? PluralFormsOf(*known) : "nplurals=2; plural=(n != 1);";
+    PluralRule rule;
+    std::string why;
+    bool parsed = ParsePluralRule(field, rule, why);
+    assert(parsed);
+    forms = parsed ? size_t(rule.forms) : 2;
+    return field;
 }
 
 // written: the texts of the language that went into the file.
@@ -80,15 +101,16 @@ std::string PoFileOf(LanguageId language, const std::map<StringKey, std::u16stri
 {
     const Language* known = LanguageOfId(language);
     po::HeaderFields fields;
+    size_t forms = 0;
     fields.project = "vrmsg dump";
     fields.language = known ? GettextTag(*known) : "";
-    fields.pluralForms = "nplurals=2; plural=(n != 1);";
+    fields.pluralForms = PluralFormsFor(known, forms);
     std::vector<po::Entry> entries = {po::MakeHeader(fields)};
     for (const po::Entry& t : source.entries) {
         po::Entry e;
-        if (t.obsolete || po::IsHeader(t) || !Translated(t, texts, e))
+        if (t.obsolete || po::IsHeader(t) || !Translated(t, texts, forms, e))
             continue;
-        written += 1 + (t.sourcePlural && TextOf(texts, *t.sourcePlural) && *t.sourcePlural != t.source);
+        written += 1 + (t.sourcePlural && forms > 1 && TextOf(texts, *t.sourcePlural) && *t.sourcePlural != t.source);
         entries.push_back(std::move(e));
     }
     return po::WritePo(entries);
