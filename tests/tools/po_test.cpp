@@ -13,7 +13,12 @@
 #include "po_convert.h"
 #include "po_reader.h"
 #include "po_writer.h"
+#include "system_texts.h"
 #include "catalogue/plural_rule.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace vr;
 using po::Diagnostic;
@@ -438,3 +443,24 @@ TEST_CASE("the Language field and Windows language identifiers")
     CHECK(msg::LanguageOfId(0x00DE) == nullptr);
     CHECK(std::string(msg::LanguageOfId(0x040C)->name) == "French (France)");
 }
+
+#ifdef _WIN32
+// The language names extract --with-system-texts writes are those the platform gives the
+// library's VrGetLangName, for every language of the table the platform knows.
+TEST_CASE("language names for the Language menu are the platform's")
+{
+    int compared = 0;
+    for (unsigned id = 1; id <= 0xFFFF; ++id) {
+        const msg::Language* l = msg::LanguageOfId(uint16_t(id));
+        wchar_t wide[100];
+        if (!l || !GetLocaleInfoW(MAKELCID(id, SORT_DEFAULT), LOCALE_SENGLANGUAGE, wide, 100))
+            continue;
+        std::string platform;
+        AppendUtf8(platform, std::u16string(reinterpret_cast<const char16_t*>(wide)));
+        CAPTURE(l->tag);
+        CHECK(msg::EnglishLanguageName(*l) == platform);
+        ++compared;
+    }
+    CHECK(compared > 200);
+}
+#endif

@@ -10,8 +10,10 @@
 #include "catalogue/utf8.h"
 #include "cli.h"
 #include "format_check.h"
+#include "po_convert.h"
 #include "po_writer.h"
 #include "resource_texts.h"
+#include "system_texts.h"
 
 namespace vr::msg {
 
@@ -26,9 +28,16 @@ const char Help[] =
     "popup by position), MODULE:STRINGTABLE:BLOCK:LANGUAGE:ID.\n"
     "Texts the library never translates are left out and counted: empty texts, texts that\n"
     "begin with the grave accent (`), texts holding \"(c) \" or \"(C) \".\n\n"
-    "  -o, --output=FILE    the template to write\n"
-    "      --project=NAME   the header's Project-Id-Version (default: the first module's name)\n"
-    "  -h, --help           show this help\n\n"
+    "  -o, --output=FILE        the template to write\n"
+    "      --project=NAME       the header's Project-Id-Version (default: the first module's name)\n"
+    "      --with-system-texts  add the texts the program shows that no module holds: the\n"
+    "                           buttons of its message boxes (OK, Cancel, &Retry, ...) and,\n"
+    "                           with --languages, the names of its languages as its Language\n"
+    "                           menu shows them, each with a comment that says where\n"
+    "      --languages=LIST     the languages, comma-separated: PO header tags (de, pt_BR),\n"
+    "                           Windows identifiers (0407) or PO files (po/de.po, by their\n"
+    "                           header's Language); list the program's own language too\n"
+    "  -h, --help               show this help\n\n"
     "Texts in source code, such as VrGetStr(L\"...\") calls, are found by\n"
     "'xgettext --keyword=VrGetStr'; 'msgcat' merges the two templates.\n"
     "Exit status: 0 when the template was written, 1 on errors, 2 on bad usage.\n";
@@ -103,6 +112,25 @@ void Add(Extraction& x, const std::string& path, const pe::ResourceText& t)
         e.extractedComments.push_back(LanguageMenuComment);
 }
 
+// A text no module holds: a new entry without references, or a comment on the entry that a
+// module gave it already.
+void AddSystemText(Extraction& x, const SystemText& t)
+{
+    std::u16string wide;
+    if (!po::Utf8ToUtf16String(t.text, wide))
+        return;
+    po::Entry& e = EntryFor(x, "vrmsg extract", wide, t.text);
+    e.extractedComments.push_back(t.comment);
+}
+
+void AddSystemTexts(Extraction& x, const std::vector<const Language*>& languages)
+{
+    for (const SystemText& t : MessageBoxTexts())
+        AddSystemText(x, t);
+    for (const SystemText& t : LanguageNameTexts(languages))
+        AddSystemText(x, t);
+}
+
 void ExtractModule(Extraction& x, const std::string& path)
 {
     std::string bytes;
@@ -138,7 +166,9 @@ int RunExtract(const Arguments& args)
 {
     ParsedArguments parsed;
     std::string why;
-    if (!ParseArguments(args, {OutputOption, {"--output", true}, {"--project", true}}, parsed, why))
+    if (!ParseArguments(args, {OutputOption, {"--output", true}, {"--project", true}, {"--with-system-texts", false},
+                               {"--languages", true}},
+                        parsed, why))
         return UsageError("extract", why);
     if (parsed.help)
         return std::fputs(Help, stdout), 0;
@@ -146,11 +176,19 @@ int RunExtract(const Arguments& args)
     std::string output = o["--output"];
     if (output.empty() || parsed.operands.empty())
         return UsageError("extract", "an output file (-o) and at least one module are needed");
+    bool systemTexts = o.count("--with-system-texts") > 0;
+    if (o.count("--languages") && !systemTexts)
+        return UsageError("extract", "--languages needs --with-system-texts");
+    std::vector<const Language*> languages;
+    if (o.count("--languages") && !ReadLanguageList(o["--languages"], languages, why))
+        return Diagnose("vrmsg extract", 0, "error", why), 1;
     Extraction x;
     for (const std::string& path : parsed.operands)
         ExtractModule(x, path);
     if (x.errors)
         return 1;
+    if (systemTexts)
+        AddSystemTexts(x, languages);
     po::HeaderFields fields;
     fields.project = o.count("--project") ? o["--project"] : BaseName(parsed.operands[0]);
     fields.creationDate = CreationDate();
