@@ -21,6 +21,12 @@ if(WIN32)
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
 if(WIN32)
+  # A MENUEX template as GNU windres writes it, in a program of its own; extract on it, with the
+  # system texts.
+  add_executable(menuex_fixture ${VR_TOOLS_TESTS}/menuex_fixture.c ${VR_TOOLS_TESTS}/data/menuex_windres.rc)
+  add_test(NAME vrmsg_extract_menuex_win32
+           COMMAND bash ${VR_TOOLS_TESTS}/scripts/menuex_windres.sh ${CMAKE_CURRENT_BINARY_DIR}/vrmsg_menuex
+                   $<TARGET_FILE:menuex_fixture> ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vrmsg>)
   # vrmsg extract and pseudo on the sample host and on Wine's own programs.
   add_test(NAME vrmsg_extract_win32
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/scripts/extract_commands.sh

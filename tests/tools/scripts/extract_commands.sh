@@ -80,5 +80,14 @@ run 0 "for German" pseudo --lang 0x0407 sample.pot -o german.po
 grep -q '^"Language: de_DE\\n"$' german.po || fail "--lang 0x0407 gives no Language: de_DE"
 run 2 "names no language" pseudo --lang 00DE sample.pot -o x.po
 
+# Every program of Wine's at once: its pseudo-translation keeps every conversion and insert
+# whole, so build refuses nothing for its formats; only texts that meet in one key, which extract
+# warned of, are errors (wine_programs.sh takes each program on its own, natively).
+run 0 "texts" extract -o wine.pot "$wine32"/*.exe
+run 0 "pseudo-translated" pseudo -o wine-pseudo.po wine.pot
+"${vrmsg[@]}" build -o wine.vr wine-pseudo.po >wine-build.txt 2>&1
+formats=$(tr -d '\r' <wine-build.txt | grep ': error: ' | grep -v 'have one key (length and CRC-32)' | head -3)
+[[ -z $formats ]] || fail "build of Wine's pseudo-translation: $formats"
+
 [[ $failures == 0 ]] && echo "all checks passed"
 exit $((failures > 0))
