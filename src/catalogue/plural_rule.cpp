@@ -40,7 +40,7 @@ bool Accept(Parser& p, std::string_view op)
     if (p.s.substr(p.i, op.size()) != op)
         return false;
     bool longer = op.size() == 1 && p.i + 1 < p.s.size() && p.s[p.i + 1] == '=' &&
-                  (op == "<" || op == ">" || op == "!" || op == "=");
+                  (op == "<" || op == ">" || op == "!");
     if (longer)
         return false;
     p.i += op.size();

@@ -84,7 +84,8 @@ po::Entry& EntryFor(Extraction& x, const std::string& path, const std::u16string
         x.entries.emplace_back();
         x.entries.back().source = text;
         x.entries.back().translations = {""};
-        if (po::LooksLikeCFormat(text))
+        // "100% done" reads as a format too ("% d"), but flagged it would bind its translators.
+        if (po::CFormatTrust(text, false) == po::FormatTrust::Apparent)
             x.entries.back().flags.push_back("c-format");
         CheckKey(x, path, wide, text);
     }

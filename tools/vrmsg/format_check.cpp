@@ -170,12 +170,15 @@ std::optional<Format> ParseCFormat(const std::string& text)
 
 FormatFinding Crash(const std::string& what) { return {true, true, what + CrashProneEnding}; }
 
+FormatFinding Warning(const std::string& what)
+{
+    return {false, false, what + " (the text looks like a C format; flag it c-format or no-c-format)"};
+}
+
 // A finding msgfmt makes too: an error for a declared format, a warning otherwise.
 FormatFinding Msgfmt(const FormatComparison& how, const std::string& what)
 {
-    if (how.trust == FormatTrust::Declared)
-        return {true, false, what};
-    return {false, false, what + " (the text looks like a C format; flag it c-format or no-c-format)"};
+    return how.trust == FormatTrust::Declared ? FormatFinding{true, false, what} : Warning(what);
 }
 
 std::string Names(const FormatComparison& how)
@@ -232,17 +235,11 @@ std::optional<FormatFinding> CompareParsed(const Format& expected, const std::op
 std::optional<FormatFinding> AsWarning(std::optional<FormatFinding> finding)
 {
     if (finding && finding->error)
-        finding = Msgfmt({FormatTrust::Apparent, false, false, "", ""}, finding->what);
+        finding = Warning(finding->what);
     return finding;
 }
 
 } // namespace
-
-bool LooksLikeCFormat(const std::string& text)
-{
-    std::optional<Format> format = ParseCFormat(text);
-    return format && !format->arguments.empty();
-}
 
 std::optional<FormatTrust> CFormatTrust(const std::string& source, bool flaggedCFormat)
 {

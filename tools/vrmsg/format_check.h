@@ -27,11 +27,8 @@ struct FormatFinding {
 
 extern const char CrashProneEnding[];
 
-// Whether text is a printf format with at least one directive that takes an argument.
-bool LooksLikeCFormat(const std::string& text);
-
 // How far a source text is a printf format: Declared when flagged c-format, else Apparent or
-// Doubtful; nothing when it reads as no format at all.
+// Doubtful; nothing when it reads as no format with an argument at all.
 std::optional<FormatTrust> CFormatTrust(const std::string& source, bool flaggedCFormat);
 
 struct FormatComparison {
