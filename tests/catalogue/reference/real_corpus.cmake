@@ -21,8 +21,10 @@ foreach(pair "0407;de" "040C;fr" "0C0A;es" "0410;it" "0419;ru" "0411;ja" "0804;z
     endif()
   endforeach()
 endforeach()
+# The system's programs call glibc's printf, which takes positional conversions (%1$d).
 if(arguments)
-  execute_process(COMMAND ${VRMSG} build -o ${OUT}/system.vr ${arguments} RESULT_VARIABLE failed ERROR_VARIABLE error)
+  execute_process(COMMAND ${VRMSG} build --allow-positional -o ${OUT}/system.vr ${arguments}
+                  RESULT_VARIABLE failed ERROR_VARIABLE error)
   if(failed)
     message(FATAL_ERROR "vrmsg failed on the system's translations: ${error}")
   endif()
