@@ -63,6 +63,20 @@ run 1 "positional.po:[0-9]+: error: 'msgstr' numbers its conversions .*prints as
 run 0 "" build -o x.vr --allow-positional positional.po
 [[ $(cat kept.vr) == "keep me" ]] || fail "a failed build changed its output"
 
+# A plural rule nested beyond the limit (200,000 parentheses), or dividing by zero for some n
+# below 1000, is an error at the header's line; one width of arithmetic on every build.
+deep=$(printf '%*s' 200000 '' | tr ' ' '(')n$(printf '%*s' 200000 '' | tr ' ' ')')
+for rule in "nplurals=2; plural=$deep;" "nplurals=2; plural=n>1 ? 1 : 1/(n-1);" "nplurals=4294967297; plural=0;" \
+            "nplurals=2; plural=(n/4294967296)%2;"; do
+    printf 'msgid ""\nmsgstr ""\n"Language: de\\n"\n"Content-Type: text/plain; charset=UTF-8\\n"\n"Plural-Forms: %s\\n"\n\nmsgid "a"\nmsgid_plural "b"\nmsgstr[0] "x"\nmsgstr[1] "y"\n' "$rule" >rule.po
+    case $rule in
+        *4294967296*) run 0 "" build -o x.vr rule.po ;;
+        *4294967297*) run 1 "rule.po:1: error: nplurals must be a number from 1 to 100" build -o x.vr rule.po ;;
+        *1/*) run 1 "rule.po:1: error: the plural expression divides by zero for n = 1" build -o x.vr rule.po ;;
+        *) run 1 "rule.po:1: error: the plural expression nests deeper than 64 levels" build -o x.vr rule.po ;;
+    esac
+done
+
 # Whatever is not a readable file is an error naming it, from every command.
 mkdir -p adir
 run 1 "adir: error: cannot read the file: Is a directory" build -o x.vr adir
