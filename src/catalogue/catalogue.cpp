@@ -37,8 +37,8 @@ const char16_t* Translate(const Catalogue& catalogue, const CrcTable& crcTable,
 {
     if (!text || currentLanguage == 0 || !catalogue.index.slots)
         return text;
-    const MessageNode* node = IndexFind(catalogue.index, StringKeyOf(crcTable, text));
-    return node ? node->value : text;
+    const char16_t* answer = IndexAnswer(catalogue.index, StringKeyOf(crcTable, text));
+    return answer ? answer : text;
 }
 
 } // namespace vr

@@ -1,7 +1,9 @@
 // The catalogue: the loaded message file in memory. The MessageMap holds the texts of the
-// current language only, each in the catalogue's TextArena, and the KeyIndex finds its nodes;
-// the LanguageMap holds every non-zero language that has a record in the file. A load builds a
-// new catalogue aside and puts it in place only once it is complete.
+// current language only, each in the catalogue's TextArena, in the order the enumeration gives;
+// the KeyIndex finds the nodes while a load builds the catalogue and, sealed once it is
+// complete, the texts for lookups. The LanguageMap holds every non-zero language that has a
+// record in the file. A load builds a new catalogue aside and puts it in place only once it is
+// complete.
 #pragma once
 
 #include <cstddef>

@@ -10,20 +10,6 @@ namespace {
 
 constexpr uint32_t SmallestSlotCount = 1024;
 
-// The key's two halves, each mixed with its half of the seed, folded and mixed again; 32-bit
-// steps only, which a 32-bit process does in a few instructions. Without the seed a file
-// cannot tell which of its keys share a slot.
-uint32_t SlotOf(StringKey key, uint64_t seed, uint32_t mask)
-{
-    uint32_t low = uint32_t(key) ^ uint32_t(seed);
-    uint32_t high = (uint32_t(key >> 32) ^ uint32_t(seed >> 32)) * 0x9E3779B1u;
-    uint32_t x = (low ^ (high >> 15) ^ (high << 17)) * 0x85EBCA6Bu;
-    x ^= x >> 13;
-    x *= 0xC2B2AE35u;
-    x ^= x >> 16;
-    return x & mask;
-}
-
 uint64_t ProcessSeed()
 {
     static const uint64_t seed = platform::RandomSeed();
@@ -35,7 +21,8 @@ void PlaceNode(KeySlot* slots, uint32_t mask, uint64_t seed, MessageNode* node)
     uint32_t i = SlotOf(node->key, seed, mask);
     while (slots[i].node)
         i = (i + 1) & mask;
-    slots[i] = {node->key, node};
+    slots[i].key = node->key;
+    slots[i].node = node;
 }
 
 // Doubles the slots (or makes the first ones) and places every node anew.
@@ -62,6 +49,7 @@ bool Grow(KeyIndex& index)
 
 MessageNode* IndexFind(const KeyIndex& index, StringKey key)
 {
+    assert(!index.sealed);
     if (!index.slots)
         return nullptr;
     for (uint32_t i = SlotOf(key, index.seed, index.mask);; i = (i + 1) & index.mask) {
@@ -73,12 +61,23 @@ MessageNode* IndexFind(const KeyIndex& index, StringKey key)
 
 bool IndexInsert(KeyIndex& index, MessageNode* node)
 {
+    assert(!index.sealed);
     bool full = !index.slots || uint64_t(index.count + 1) * 4 > uint64_t(index.mask + 1) * 3;
     if (full && !Grow(index))
         return false;
     PlaceNode(index.slots, index.mask, index.seed, node);
     ++index.count;
     return true;
+}
+
+void IndexSeal(KeyIndex& index)
+{
+    for (uint32_t i = 0; index.slots && i <= index.mask; ++i)
+        if (MessageNode* node = index.slots[i].node) {
+            assert(node->value);  // an empty-looking slot would cut the probes through it
+            index.slots[i].answer = node->value;
+        }
+    index.sealed = true;
 }
 
 std::size_t IndexBytes(const KeyIndex& index)

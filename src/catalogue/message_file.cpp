@@ -283,6 +283,7 @@ bool BuildCatalogue(Catalogue& catalogue, LanguageId currentLanguage, ByteSource
     if (builder.failed || source.failed)
         return false;
     FillReport(builder, encoding == Encoding::Utf16LE, report);
+    IndexSeal(fresh.index);
     SwapCatalogues(catalogue, fresh);
     return true;
 }

@@ -1,8 +1,13 @@
-// Keys are taken CrcSlices code units a step while no NUL lies among the next ones, then four
-// units, then one at a time to the end. The register stays 32 bits wide, so 32-bit and 64-bit
-// builds run the same arithmetic and give the keys of the bytewise loop, bit for bit: one
-// message file serves every build.
+// Keys are taken by carry-less multiplication where the processor has it (asked once, when the
+// program starts), else through the table: CrcSlices code units a step while no NUL lies among
+// the next ones, then four units, then one at a time to the end. Either way the arithmetic is
+// that of a 32-bit register, the same in 32-bit and 64-bit builds, and gives the keys of the
+// bytewise loop, bit for bit: one message file serves every build.
 #include "catalogue/string_key.h"
+
+#include <atomic>
+
+#include "catalogue/string_key_carryless.h"
 
 namespace vr {
 
@@ -60,12 +65,40 @@ uint32_t CrcAndLength(const CrcTable& table, const char16_t* text, uint32_t& len
     return crc ^ 0xFFFFFFFFu;
 }
 
+// Until the processor has been asked, keys go through the table, so a key taken by another
+// initialiser before this file's is right too.
+std::atomic<bool> carryLess{false};
+const bool carryLessAtStart = (carryLess.store(ProcessorHasCarryLess(), std::memory_order_relaxed), true);
+
+uint32_t KeyCrc(const CrcTable& table, const char16_t* text, uint32_t& length)
+{
+    uint32_t crc;
+    if (carryLess.load(std::memory_order_relaxed) && CarryLessCrc(text, crc, length))
+        return crc;
+    return CrcAndLength(table, text, length);
+}
+
 } // namespace
+
+bool CarryLessAvailable() { return ProcessorHasCarryLess(); }
+
+KeyMethod CurrentKeyMethod()
+{
+    return carryLess.load(std::memory_order_relaxed) ? KeyMethod::CarryLess : KeyMethod::Table;
+}
+
+bool UseKeyMethod(KeyMethod method)
+{
+    if (method == KeyMethod::CarryLess && !ProcessorHasCarryLess())
+        return false;
+    carryLess.store(method == KeyMethod::CarryLess, std::memory_order_relaxed);
+    return true;
+}
 
 uint32_t TextCrc(const CrcTable& table, const char16_t* text)
 {
     uint32_t length;
-    return CrcAndLength(table, text, length);
+    return KeyCrc(table, text, length);
 }
 
 StringKey StringKeyOf(const CrcTable& table, const char16_t* text)
@@ -73,7 +106,7 @@ StringKey StringKeyOf(const CrcTable& table, const char16_t* text)
     if (!text)
         return 0;
     uint32_t length;
-    uint32_t crc = CrcAndLength(table, text, length);
+    uint32_t crc = KeyCrc(table, text, length);
     return ComposeKey(length, crc);
 }
 

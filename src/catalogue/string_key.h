@@ -54,6 +54,18 @@ constexpr CrcTable MakeCrcTable()
 
 uint32_t TextCrc(const CrcTable& table, const char16_t* text);
 
+// How StringKeyOf and TextCrc take keys: by the processor's carry-less multiply where it has one
+// (string_key_carryless.h), chosen once when the program starts, else through the table. Both
+// give the same keys; the table's way is also the reference the other is tested against.
+enum class KeyMethod { Table, CarryLess };
+
+bool CarryLessAvailable();
+KeyMethod CurrentKeyMethod();
+
+// For tests and the key benchmark only, which compare the two ways: false, and nothing changed,
+// when the processor has no carry-less multiply. Keys taken meanwhile on other threads stay right.
+bool UseKeyMethod(KeyMethod method);
+
 // A null text has the key 0, like the empty text.
 StringKey StringKeyOf(const CrcTable& table, const char16_t* text);
 

@@ -1,4 +1,5 @@
-// String keys as a host gets them from the DLL, VrGetStringKey, against the bytewise reference,
+// String keys as a host gets them from the DLL, VrGetStringKey (the way chosen when it was
+// loaded), and from the catalogue's StringKeyOf in either way, against the bytewise reference,
 // on real texts that nobody here wrote: every string of the string tables, in every language,
 // of programs and libraries that ship with Wine.
 #include <doctest.h>
@@ -73,12 +74,23 @@ TEST_CASE("VrGetStringKey gives the bytewise key of every string of Wine's strin
     const std::vector<std::wstring> texts = StringTableTexts();
     MESSAGE(texts.size(), " texts");
     REQUIRE(texts.size() > 1000);
+    const bool carryLess = vr::CarryLessAvailable();
+    const std::string processor = carryLess ? "with a carry-less multiply" : "without a carry-less multiply";
+    MESSAGE(processor);
     int differing = 0;
     for (const std::wstring& text : texts) {
-        const vr::StringKey reference = vr::BytewiseKeyOf(table, reinterpret_cast<const char16_t*>(text.c_str()));
-        if (VrGetStringKey(text.c_str()) != reference && ++differing <= 10) {
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.c_str());
+        const vr::StringKey reference = vr::BytewiseKeyOf(table, units);
+        vr::UseKeyMethod(vr::KeyMethod::Table);
+        const vr::StringKey byTable = vr::StringKeyOf(table, units);
+        vr::UseKeyMethod(vr::KeyMethod::CarryLess);
+        const vr::StringKey byCarryLess = carryLess ? vr::StringKeyOf(table, units) : reference;
+        const vr::StringKey fromDll = VrGetStringKey(text.c_str());
+        if ((fromDll != reference || byTable != reference || byCarryLess != reference) && ++differing <= 10) {
             INFO(vrtest::Utf8(text));
-            CHECK(VrGetStringKey(text.c_str()) == reference);
+            CHECK(fromDll == reference);
+            CHECK(byTable == reference);
+            CHECK(byCarryLess == reference);
         }
     }
     CHECK(differing == 0);

@@ -4,5 +4,7 @@ foreach(form 1 2 3)
   target_compile_definitions(load_host_test_${form} PRIVATE LOAD_FORM=${form})
 endforeach()
 
-# String keys from the DLL against the bytewise reference, on Wine's string tables.
+# String keys from the DLL, and from the catalogue either way, against the bytewise reference:
+# on Wine's string tables, and on texts of every length placed against pages without access.
 vr_add_host_test(key_host_test catalogue/key_host_test.cpp)
+vr_add_host_test(key_lengths_test catalogue/key_lengths_test.cpp)

@@ -20,6 +20,24 @@ using namespace vr::testing;
 
 static const CrcTable table = MakeCrcTable();
 
+// Runs check once with each way of taking keys that this processor has (the table's, the
+// carry-less multiply's), then goes back to the way chosen at start.
+template <class Check>
+static void WithEachKeyMethod(Check check)
+{
+    const KeyMethod chosen = CurrentKeyMethod();
+    std::vector<KeyMethod> methods = {KeyMethod::Table};
+    if (CarryLessAvailable())
+        methods.push_back(KeyMethod::CarryLess);
+    for (KeyMethod method : methods) {
+        REQUIRE(UseKeyMethod(method));
+        const std::string name = method == KeyMethod::CarryLess ? "carry-less multiply" : "table";
+        CAPTURE(name);
+        check();
+    }
+    UseKeyMethod(chosen);
+}
+
 TEST_CASE("the CRC table is the standard one")
 {
     CHECK(table.slices[0][0] == 0u);
@@ -75,23 +93,25 @@ static char16_t RandomUnit(std::mt19937& random, int alphabet)
 // past the end; a second copy has more units behind its NUL, which must not count.
 TEST_CASE("keys taken several units a step equal the bytewise reference at every length")
 {
-    std::mt19937 random(2024);
-    for (std::size_t length = 0; length <= 300; ++length)
-        for (int alphabet = 0; alphabet < 4; ++alphabet) {
-            CAPTURE(length);
-            CAPTURE(alphabet);
-            std::unique_ptr<char16_t[]> exact(new char16_t[length + 1]);
-            std::unique_ptr<char16_t[]> trailed(new char16_t[length + 1 + CrcSlices]);
-            for (std::size_t n = 0; n < length + 1 + CrcSlices; ++n)
-                trailed[n] = n == length ? 0 : RandomUnit(random, alphabet);
-            std::copy(trailed.get(), trailed.get() + length + 1, exact.get());
-            const StringKey reference = BytewiseKeyOf(table, exact.get());
-            INFO("reference key ", std::hex, reference);
-            CHECK(uint64_t(reference >> 32) == length);
-            CHECK(StringKeyOf(table, exact.get()) == reference);
-            CHECK(StringKeyOf(table, trailed.get()) == reference);
-            CHECK(TextCrc(table, exact.get()) == uint32_t(reference));
-        }
+    WithEachKeyMethod([] {
+        std::mt19937 random(2024);
+        for (std::size_t length = 0; length <= 300; ++length)
+            for (int alphabet = 0; alphabet < 4; ++alphabet) {
+                CAPTURE(length);
+                CAPTURE(alphabet);
+                std::unique_ptr<char16_t[]> exact(new char16_t[length + 1]);
+                std::unique_ptr<char16_t[]> trailed(new char16_t[length + 1 + CrcSlices]);
+                for (std::size_t n = 0; n < length + 1 + CrcSlices; ++n)
+                    trailed[n] = n == length ? 0 : RandomUnit(random, alphabet);
+                std::copy(trailed.get(), trailed.get() + length + 1, exact.get());
+                const StringKey reference = BytewiseKeyOf(table, exact.get());
+                INFO("reference key ", std::hex, reference);
+                CHECK(uint64_t(reference >> 32) == length);
+                CHECK(StringKeyOf(table, exact.get()) == reference);
+                CHECK(StringKeyOf(table, trailed.get()) == reference);
+                CHECK(TextCrc(table, exact.get()) == uint32_t(reference));
+            }
+    });
     CHECK(BytewiseKeyOf(table, nullptr) == 0);
 }
 
@@ -156,30 +176,32 @@ void VisitMoTexts(const std::string& path, Visit visit)
 // GNU gettext's own compiled catalogues, which come with the gettext package that set-up installs.
 TEST_CASE("keys of every text of gettext's own catalogues equal the bytewise reference")
 {
-    std::size_t files = 0, texts = 0, differing = 0;
-    std::vector<char16_t> text(1);
-    auto check = [&](const char* utf8) {
-        int units = platform::Utf8ToUtf16(utf8, nullptr, 0);
-        if (units <= 0)
-            return;
-        if (text.size() < std::size_t(units))
-            text.resize(std::size_t(units));
-        if (!platform::Utf8ToUtf16(utf8, text.data(), units))
-            return;
-        ++texts;
-        if (StringKeyOf(table, text.data()) != BytewiseKeyOf(table, text.data()) && ++differing <= 10) {
-            INFO(utf8);
-            CHECK(StringKeyOf(table, text.data()) == BytewiseKeyOf(table, text.data()));
-        }
-    };
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator("/usr/share/locale", error))
-        if (entry.path().filename() == "gettext-tools.mo" || entry.path().filename() == "gettext-runtime.mo") {
-            ++files;
-            VisitMoTexts(entry.path().string(), check);
-        }
-    CHECK(differing == 0);
-    MESSAGE(texts, " texts of ", files, " catalogues");
-    if (files == 0)
-        MESSAGE("no gettext catalogue under /usr/share/locale/*/LC_MESSAGES: only random texts were compared");
+    WithEachKeyMethod([] {
+        std::size_t files = 0, texts = 0, differing = 0;
+        std::vector<char16_t> text(1);
+        auto check = [&](const char* utf8) {
+            int units = platform::Utf8ToUtf16(utf8, nullptr, 0);
+            if (units <= 0)
+                return;
+            if (text.size() < std::size_t(units))
+                text.resize(std::size_t(units));
+            if (!platform::Utf8ToUtf16(utf8, text.data(), units))
+                return;
+            ++texts;
+            if (StringKeyOf(table, text.data()) != BytewiseKeyOf(table, text.data()) && ++differing <= 10) {
+                INFO(utf8);
+                CHECK(StringKeyOf(table, text.data()) == BytewiseKeyOf(table, text.data()));
+            }
+        };
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator("/usr/share/locale", error))
+            if (entry.path().filename() == "gettext-tools.mo" || entry.path().filename() == "gettext-runtime.mo") {
+                ++files;
+                VisitMoTexts(entry.path().string(), check);
+            }
+        CHECK(differing == 0);
+        MESSAGE(texts, " texts of ", files, " catalogues");
+        if (files == 0)
+            MESSAGE("no gettext catalogue under /usr/share/locale/*/LC_MESSAGES: only random texts were compared");
+    });
 }

@@ -1,0 +1,18 @@
+// String keys by the processor's carry-less multiply (PCLMULQDQ with SSE4.1 and SSSE3): the low
+// bytes of sixteen code units gathered into one vector and folded into the CRC at a time. Only
+// string_key.cpp calls it, after asking ProcessorHasCarryLess.
+#pragma once
+
+#include <cstdint>
+
+namespace vr {
+
+// Asks the processor (CPUID); false on processors of other families.
+bool ProcessorHasCarryLess();
+
+// The CRC-32 of the text's low bytes and its length, as the table gives them. False, and
+// nothing written, for a text this way does not take: one shorter than four units, or at an odd
+// address. Reads nothing outside the 16-byte-aligned blocks that hold the text and its NUL.
+bool CarryLessCrc(const char16_t* text, uint32_t& crc, uint32_t& length);
+
+} // namespace vr
