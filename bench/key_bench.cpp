@@ -1,6 +1,7 @@
-// How fast string keys are taken: StringKeyOf, several code units a step, against the bytewise
-// loop it replaced (BytewiseKeyOf), on UI-like texts of a few lengths. Standard C++ only, so the
-// same program runs natively and under Wine. Prints the best of several rounds and the ratios.
+// How fast string keys are taken: StringKeyOf through the table (several code units a step) and
+// by carry-less multiply (where the processor has it), against the bytewise loop
+// (BytewiseKeyOf), on UI-like texts of a few lengths. Standard C++ only, so the same program runs
+// natively and under Wine. Prints the best of several rounds and the ratios.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -52,23 +53,32 @@ int main(int argc, char** argv)
 {
     const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
     static const CrcTable table = MakeCrcTable();
-    std::printf("key of a text: StringKeyOf (%d units a step) against BytewiseKeyOf; best of %d rounds, %zu-bit build\n",
-                CrcSlices, Rounds, sizeof(void*) * 8);
-    std::printf("%10s %14s %14s %8s\n", "length", "bytewise ns", "sliced ns", "ratio");
+    const bool carryLess = CarryLessAvailable();
+    const KeyMethod chosen = CurrentKeyMethod();
+    std::printf("key of a text: StringKeyOf through the table (%d units a step) and by carry-less multiply%s, "
+                "against BytewiseKeyOf; best of %d rounds, %zu-bit build\n",
+                CrcSlices, carryLess ? "" : " (not on this processor)", Rounds, sizeof(void*) * 8);
+    std::printf("%10s %12s %12s %8s %14s %8s\n", "length", "bytewise ns", "table ns", "ratio", "carry-less ns", "ratio");
     bool same = true;
-    const std::size_t lengths[][2] = {{5, 5}, {20, 20}, {50, 50}, {200, 200}, {1000, 1000}, {1, 40}, {150, 250}};
+    const std::size_t lengths[][2] = {{5, 5}, {8, 8}, {16, 16}, {25, 25}, {50, 50}, {200, 200}, {1000, 1000}, {1, 40}, {150, 250}};
     for (const auto& range : lengths) {
         const std::vector<std::u16string> texts = Texts(range[0], range[1], 1000);
         const int repeats = smoke ? 1 : int(std::max<std::size_t>(1, 40000 / (range[1] + 10)));
-        StringKey bytewiseSum = 0, slicedSum = 0;
+        StringKey bytewiseSum = 0, tableSum = 0, carryLessSum = 0;
         double bytewise = NanosecondsPerText(BytewiseKeyOf, table, texts, repeats, bytewiseSum);
-        double sliced = NanosecondsPerText(StringKeyOf, table, texts, repeats, slicedSum);
-        same = same && bytewiseSum == slicedSum;
+        UseKeyMethod(KeyMethod::Table);
+        double byTable = NanosecondsPerText(StringKeyOf, table, texts, repeats, tableSum);
+        double byCarryLess = 0;
+        if (UseKeyMethod(KeyMethod::CarryLess))
+            byCarryLess = NanosecondsPerText(StringKeyOf, table, texts, repeats, carryLessSum);
+        same = same && bytewiseSum == tableSum && (!carryLess || bytewiseSum == carryLessSum);
         std::string length = std::to_string(range[0]);
         if (range[1] != range[0])
             length += "-" + std::to_string(range[1]);
-        std::printf("%10s %14.1f %14.1f %7.2fx\n", length.c_str(), bytewise, sliced, bytewise / sliced);
+        std::printf("%10s %12.1f %12.1f %7.2fx %14.1f %7.2fx\n", length.c_str(), bytewise, byTable, bytewise / byTable,
+                    byCarryLess, carryLess ? bytewise / byCarryLess : 0.0);
     }
+    UseKeyMethod(chosen);
     std::printf("keys %s\n", same ? "identical" : "DIFFER");
     return same ? 0 : 1;
 }

@@ -7,8 +7,9 @@
 // fault). The bytes ahead of the text are zeros, which leave a CRC register of 0 as it was; the
 // register's initial ones go into the text's first four bytes instead. A pending block X is
 // carried past each further block by two multiplications (Fold). At the NUL the bytes left over
-// are shifted in behind X, and the last block is reduced to 32 bits by two more
-// multiplications and Barrett's (Reduce).
+// are shifted in behind X; the last block, and what of X it did not take, are reduced to 64
+// bits by multiplications that do not wait on one another (Congruent64), and to 32 by
+// Barrett's reduction.
 //
 // Bit order: the CRC is reflected, so a 64-bit lane's bit i holds the coefficient of x^(63-i)
 // and a 128-bit register's bit i that of x^(127-i). The product of two lanes then comes out
@@ -77,10 +78,13 @@ constexpr uint64_t Lane(uint64_t polynomial)
 }
 
 // Carrying a block past the next 16 bytes multiplies its first lane by x^192 and its second by
-// x^128; reducing the last block (times x^32, as the CRC is) multiplies them by x^96 and x^32,
-// and the 32 bits above 64 of what that gives by x^64.
+// x^128. The last block (times x^32, as the CRC is) is reduced to 64 bits piece by piece: its four
+// 32-bit pieces times x^128, x^96, x^64 and x^32; a block ahead of it, whose bytes the last one
+// did not take, times x^256 ... x^160. Barrett's reduction then takes the 64 bits to 32.
 constexpr uint64_t FoldFirst = Lane(PowerOfX(191)), FoldSecond = Lane(PowerOfX(127));
-constexpr uint64_t ReduceFirst = Lane(PowerOfX(95)), ReduceUpper = Lane(PowerOfX(63));
+constexpr uint64_t Piece0 = Lane(PowerOfX(127)), Piece1 = Lane(PowerOfX(95)), Piece2 = Lane(PowerOfX(63));
+constexpr uint64_t Ahead0 = Lane(PowerOfX(255)), Ahead1 = Lane(PowerOfX(223)), Ahead2 = Lane(PowerOfX(191)),
+                   Ahead3 = Lane(PowerOfX(159));
 constexpr uint64_t Quotient = Lane(BarrettQuotient()), Divisor = Lane(KeyPolynomial << 31);
 static_assert(Divisor == 0x1DB710641u, "the reflected polynomial, x^32 included");
 
@@ -127,26 +131,54 @@ VR_CARRYLESS inline __m128i Fold(__m128i x, __m128i y)
     return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), y);
 }
 
-// X * x^32 mod P: to 96 bits, to 64, then Barrett's quotient q = floor(W / x^32 * Q / x^32)
-// and the remainder W + q * P. Products of the lanes' unused halves fall outside the bits read.
-VR_CARRYLESS inline uint32_t Reduce(__m128i x)
+// The pieces of a block, each in the upper half of a lane of its own: its lanes' first pieces
+// (0 and 2), and their second ones (1 and 3).
+VR_CARRYLESS inline __m128i FirstPieces(__m128i x) { return _mm_slli_epi64(x, 32); }
+
+VR_CARRYLESS inline __m128i SecondPieces(__m128i x)
 {
-    const __m128i k = _mm_set_epi64x(int64_t(ReduceUpper), int64_t(ReduceFirst));
+    return _mm_and_si128(x, _mm_set_epi32(-1, 0, -1, 0));
+}
+
+// A 64-bit value congruent to X * x^32 modulo P, in the upper lane. A piece in a lane's upper
+// half times a constant of degree below 32 stays below degree 64, so the products add up.
+VR_CARRYLESS inline __m128i Congruent64(__m128i x)
+{
+    const __m128i k = _mm_set_epi64x(int64_t(Piece1), int64_t(Piece0));
+    const __m128i first = FirstPieces(x), second = SecondPieces(x);
+    __m128i sum = _mm_xor_si128(_mm_clmulepi64_si128(first, k, 0x00), _mm_clmulepi64_si128(second, k, 0x10));
+    sum = _mm_xor_si128(sum, _mm_clmulepi64_si128(first, _mm_set_epi64x(0, int64_t(Piece2)), 0x01));
+    return _mm_xor_si128(sum, _mm_srli_si128(x, 4));  // piece 3 times x^32 is itself
+}
+
+// The same for a block ahead of the last, X * x^160.
+VR_CARRYLESS inline __m128i CongruentAhead64(__m128i x)
+{
+    const __m128i k = _mm_set_epi64x(int64_t(Ahead1), int64_t(Ahead0)), l = _mm_set_epi64x(int64_t(Ahead3), int64_t(Ahead2));
+    const __m128i first = FirstPieces(x), second = SecondPieces(x);
+    __m128i sum = _mm_xor_si128(_mm_clmulepi64_si128(first, k, 0x00), _mm_clmulepi64_si128(second, k, 0x10));
+    return _mm_xor_si128(sum, _mm_xor_si128(_mm_clmulepi64_si128(first, l, 0x01), _mm_clmulepi64_si128(second, l, 0x11)));
+}
+
+// W mod P for the 64 bits W in the upper lane: the quotient q = floor(W / x^32 * Q / x^32) and the
+// remainder W + q * P, whose low 32 bits are all that is left. Products of the parts not wanted
+// fall outside the bits read.
+VR_CARRYLESS inline uint32_t Barrett(__m128i w)
+{
     const __m128i barrett = _mm_set_epi64x(int64_t(Divisor), int64_t(Quotient));
-    __m128i v = _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_slli_si128(_mm_srli_si128(x, 8), 4));
-    __m128i w = _mm_xor_si128(_mm_clmulepi64_si128(v, k, 0x10), v);
     __m128i q = _mm_slli_epi64(_mm_clmulepi64_si128(w, barrett, 0x01), 1);
     __m128i r = _mm_clmulepi64_si128(q, barrett, 0x10);
     return uint32_t(_mm_extract_epi32(r, 2)) ^ uint32_t(_mm_extract_epi32(w, 3));
 }
 
-// The pending block X and the first `tail` bytes of T (0 to 15) that end the stream.
+// The pending block X and the first `tail` bytes of T (0 to 15) that end the stream: the last
+// 16 bytes, and X's first `tail` bytes as a block ahead of them.
 VR_CARRYLESS inline uint32_t FinalCrc(__m128i x, __m128i t, int tail)
 {
     if (tail == 0)
-        return Reduce(x);
+        return Barrett(Congruent64(x));
     __m128i last = _mm_or_si128(ShiftDown(x, tail), ShiftUp(t, 16 - tail));
-    return Reduce(Fold(ShiftUp(x, 16 - tail), last));
+    return Barrett(_mm_xor_si128(Congruent64(last), CongruentAhead64(ShiftUp(x, 16 - tail))));
 }
 
 // The first block, whose text starts `lead` units in: the bytes ahead cleared, the register's
@@ -175,6 +207,8 @@ bool ProcessorHasCarryLess()
 
 // Loads blocks that begin before the text and end after its NUL, within their 16-byte
 // alignment (see the top of the file): the address sanitizer would take that for an overflow.
+// A text whose NUL lies in the first 16-unit block is left to the table: for so few units the
+// multiplications' latency costs more than the table's lookups.
 __attribute__((no_sanitize("address"))) VR_CARRYLESS bool CarryLessCrc(const char16_t* text, uint32_t& crc,
                                                                        uint32_t& length)
 {
@@ -184,19 +218,11 @@ __attribute__((no_sanitize("address"))) VR_CARRYLESS bool CarryLessCrc(const cha
     const __m128i* const start = reinterpret_cast<const __m128i*>(address & ~uintptr_t(15));
     const int lead = int(address & 15) / 2;
     const __m128i* p = start;
-    __m128i first = _mm_load_si128(p), second = _mm_setzero_si128();
+    __m128i first = _mm_load_si128(p), second;
     unsigned firstBits = NulBits(first) >> (2 * lead) << (2 * lead), secondBits = 0;
-    if (!firstBits)
-        secondBits = NulBits(second = _mm_load_si128(p + 1));
+    if (firstBits || (secondBits = NulBits(second = _mm_load_si128(p + 1))))
+        return false;  // under 16 units: the table is as quick
     __m128i x = FirstBlock(LowBytes(first, second), lead);
-    if (firstBits | secondBits) {
-        const int end = NulAt(firstBits, secondBits);
-        if (end - lead < 4)
-            return false;
-        length = uint32_t(end - lead);
-        crc = ~Reduce(ShiftUp(x, 16 - end));
-        return true;
-    }
     for (;;) {
         p += 2;
         first = _mm_load_si128(p);

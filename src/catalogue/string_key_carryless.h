@@ -11,8 +11,8 @@ namespace vr {
 bool ProcessorHasCarryLess();
 
 // The CRC-32 of the text's low bytes and its length, as the table gives them. False, and
-// nothing written, for a text this way does not take: one shorter than four units, or at an odd
-// address. Reads nothing outside the 16-byte-aligned blocks that hold the text and its NUL.
+// nothing written, for a text this way does not take: one that ends within the first 16 units
+// from the 16-byte boundary at or before it (at most 15 units), or one at an odd address. Reads nothing outside the 16-byte-aligned blocks that hold the text and its NUL.
 bool CarryLessCrc(const char16_t* text, uint32_t& crc, uint32_t& length);
 
 } // namespace vr
