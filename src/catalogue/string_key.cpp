@@ -70,14 +70,6 @@ uint32_t CrcAndLength(const CrcTable& table, const char16_t* text, uint32_t& len
 std::atomic<bool> carryLess{false};
 const bool carryLessAtStart = (carryLess.store(ProcessorHasCarryLess(), std::memory_order_relaxed), true);
 
-uint32_t KeyCrc(const CrcTable& table, const char16_t* text, uint32_t& length)
-{
-    uint32_t crc;
-    if (carryLess.load(std::memory_order_relaxed) && CarryLessCrc(text, crc, length))
-        return crc;
-    return CrcAndLength(table, text, length);
-}
-
 } // namespace
 
 bool CarryLessAvailable() { return ProcessorHasCarryLess(); }
@@ -97,16 +89,18 @@ bool UseKeyMethod(KeyMethod method)
 
 uint32_t TextCrc(const CrcTable& table, const char16_t* text)
 {
-    uint32_t length;
-    return KeyCrc(table, text, length);
+    return uint32_t(StringKeyOf(table, text));
 }
 
 StringKey StringKeyOf(const CrcTable& table, const char16_t* text)
 {
     if (!text)
         return 0;
+    if (carryLess.load(std::memory_order_relaxed))
+        if (StringKey key = CarryLessKey(text))
+            return key;
     uint32_t length;
-    uint32_t crc = KeyCrc(table, text, length);
+    uint32_t crc = CrcAndLength(table, text, length);
     return ComposeKey(length, crc);
 }
 

@@ -209,19 +209,18 @@ bool ProcessorHasCarryLess()
 // alignment (see the top of the file): the address sanitizer would take that for an overflow.
 // A text whose NUL lies in the first 16-unit block is left to the table: for so few units the
 // multiplications' latency costs more than the table's lookups.
-__attribute__((no_sanitize("address"))) VR_CARRYLESS bool CarryLessCrc(const char16_t* text, uint32_t& crc,
-                                                                       uint32_t& length)
+__attribute__((no_sanitize("address"))) VR_CARRYLESS uint64_t CarryLessKey(const char16_t* text)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(text);
     if (address & 1)
-        return false;
+        return 0;
     const __m128i* const start = reinterpret_cast<const __m128i*>(address & ~uintptr_t(15));
     const int lead = int(address & 15) / 2;
     const __m128i* p = start;
     __m128i first = _mm_load_si128(p), second;
     unsigned firstBits = NulBits(first) >> (2 * lead) << (2 * lead), secondBits = 0;
     if (firstBits || (secondBits = NulBits(second = _mm_load_si128(p + 1))))
-        return false;  // under 16 units: the table is as quick
+        return 0;  // under 16 units: the table is as quick
     __m128i x = FirstBlock(LowBytes(first, second), lead);
     for (;;) {
         p += 2;
@@ -233,9 +232,8 @@ __attribute__((no_sanitize("address"))) VR_CARRYLESS bool CarryLessCrc(const cha
             continue;
         }
         const int tail = NulAt(firstBits, secondBits);
-        length = uint32_t(uintptr_t(p - start) * 8 + uintptr_t(tail) - uintptr_t(lead));
-        crc = ~FinalCrc(x, LowBytes(first, second), tail);
-        return true;
+        const uint32_t length = uint32_t(uintptr_t(p - start) * 8 + uintptr_t(tail) - uintptr_t(lead));
+        return ComposeKey(length, ~FinalCrc(x, LowBytes(first, second), tail));
     }
 }
 
@@ -247,7 +245,7 @@ namespace vr {
 
 bool ProcessorHasCarryLess() { return false; }
 
-bool CarryLessCrc(const char16_t*, uint32_t&, uint32_t&) { return false; }
+uint64_t CarryLessKey(const char16_t*) { return 0; }
 
 } // namespace vr
 

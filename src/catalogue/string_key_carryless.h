@@ -10,9 +10,9 @@ namespace vr {
 // Asks the processor (CPUID); false on processors of other families.
 bool ProcessorHasCarryLess();
 
-// The CRC-32 of the text's low bytes and its length, as the table gives them. False, and
-// nothing written, for a text this way does not take: one that ends within the first 16 units
+// The text's key (length and CRC-32 of its low bytes), as the table gives it; 0, which is the key
+// of the empty text only, for a text this way does not take: one that ends within the first 16 units
 // from the 16-byte boundary at or before it (at most 15 units), or one at an odd address. Reads nothing outside the 16-byte-aligned blocks that hold the text and its NUL.
-bool CarryLessCrc(const char16_t* text, uint32_t& crc, uint32_t& length);
+uint64_t CarryLessKey(const char16_t* text);
 
 } // namespace vr
