@@ -6,7 +6,8 @@
 //     argument (another build, measured the same way), against wcslen of the same texts.
 //   Natively: what VrGetStr does (the published catalogue held, the key, the index), against
 //     glibc's dgettext of the same texts from a .mo that msgfmt made of them.
-// Prints the best of several rounds, each lookup measured in the same round as its baseline.
+// Prints each way's best round and the median of the rounds' ratios (each lookup measured in the
+// same round as its baseline).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -107,23 +108,36 @@ std::vector<std::u16string> LookupTexts(const std::vector<Message>& messages, in
     return texts;
 }
 
-int rounds = 7, passes = 20;
+int rounds = 15, passes = 10;
 volatile std::size_t sink;
 
-// Nanoseconds per text of each way, best of the rounds; every round runs each way once, so that
-// all see the machine in the same state.
-std::vector<double> BestOfRounds(std::size_t texts, const std::vector<std::function<void()>>& ways)
+// Nanoseconds per text of two ways, each its best round, and the median of the rounds' ratios
+// of the first to the second: every round runs both, one after the other, so that a ratio
+// compares them in one state of the machine, which others share.
+struct Timing {
+    double first, second, ratio;
+};
+
+Timing TimeRounds(std::size_t texts, const std::function<void()>& first, const std::function<void()>& second)
 {
-    std::vector<double> best(ways.size(), 1e30);
-    for (int round = 0; round < rounds; ++round)
-        for (std::size_t w = 0; w < ways.size(); ++w) {
-            auto start = std::chrono::steady_clock::now();
-            for (int pass = 0; pass < passes; ++pass)
-                ways[w]();
-            std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-            best[w] = std::min(best[w], took.count() / double(passes) / double(texts));
-        }
-    return best;
+    std::vector<double> ratios;
+    Timing timing{1e30, 1e30, 0};
+    auto nanoseconds = [&](const std::function<void()>& way) {
+        auto start = std::chrono::steady_clock::now();
+        for (int pass = 0; pass < passes; ++pass)
+            way();
+        std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+        return took.count() / double(passes) / double(texts);
+    };
+    for (int round = 0; round < rounds; ++round) {
+        const double a = nanoseconds(first), b = nanoseconds(second);
+        timing.first = std::min(timing.first, a);
+        timing.second = std::min(timing.second, b);
+        ratios.push_back(a / b);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    timing.ratio = ratios[ratios.size() / 2];
+    return timing;
 }
 
 std::string Verdict(double ratio, double target)
@@ -179,15 +193,13 @@ bool MeasureClass(GetStrFunction getStr, const std::vector<Message>& messages, i
     bool right = true;
     for (const std::wstring& text : texts)
         right = right && (getStr(text.c_str()) == text.c_str()) == misses;
-    std::vector<double> best = BestOfRounds(texts.size(), {
-        [&] { for (const std::wstring& t : texts) sink = sink + std::size_t(getStr(t.c_str())[0]); },
-        [&] { for (const std::wstring& t : texts) sink = sink + std::wcslen(t.c_str()); },
-    });
+    const Timing timing = TimeRounds(
+        texts.size(), [&] { for (const std::wstring& t : texts) sink = sink + std::size_t(getStr(t.c_str())[0]); },
+        [&] { for (const std::wstring& t : texts) sink = sink + std::wcslen(t.c_str()); });
     const LengthClass& c = Classes[lengthClass];
-    const double ratio = best[0] / best[1];
     std::printf("  %-6s %-11s VrGetStr %7.1f ns, wcslen %7.1f ns: %5.2f x wcslen%s%s\n", misses ? "misses" : "hits",
-                c.name, best[0], best[1], ratio, Verdict(ratio, misses ? c.missTarget : c.hitTarget).c_str(),
-                right ? "" : "  WRONG ANSWERS");
+                c.name, timing.first, timing.second, timing.ratio,
+                Verdict(timing.ratio, misses ? c.missTarget : c.hitTarget).c_str(), right ? "" : "  WRONG ANSWERS");
     return right;
 }
 
@@ -203,7 +215,7 @@ int Run(const std::vector<Message>& messages, const std::wstring& dll)
         return 1;
     }
     init(path.c_str(), nullptr, BenchLanguage, nullptr, 0x0100 | 0x0005 | 0x0002, nullptr, nullptr);
-    std::printf("%ls, %zu-bit: %d messages; best of %d rounds of %d passes\n", dll.c_str(), sizeof(void*) * 8,
+    std::printf("%ls, %zu-bit: %d messages; %d rounds of %d passes\n", dll.c_str(), sizeof(void*) * 8,
                 count(), rounds, passes);
     bool right = count() == int(messages.size());
     for (int c = 0; c < ClassCount; ++c)
@@ -269,14 +281,12 @@ bool MeasureClass(vr::CatalogueGenerations& generations, const std::vector<Messa
     for (std::size_t n = 0; n < texts.size(); ++n)
         right = right && (Lookup(generations, texts[n].c_str()) == texts[n].c_str()) == misses &&
                 (dgettext(Domain, texts8[n].c_str()) == texts8[n].c_str()) == misses;
-    std::vector<double> best = BestOfRounds(texts.size(), {
-        [&] { for (const std::u16string& t : texts) sink = sink + std::size_t(Lookup(generations, t.c_str())[0]); },
-        [&] { for (const std::string& t : texts8) sink = sink + std::size_t(dgettext(Domain, t.c_str())[0]); },
-    });
-    const double ratio = best[1] / best[0];
+    const Timing timing = TimeRounds(
+        texts.size(), [&] { for (const std::string& t : texts8) sink = sink + std::size_t(dgettext(Domain, t.c_str())[0]); },
+        [&] { for (const std::u16string& t : texts) sink = sink + std::size_t(Lookup(generations, t.c_str())[0]); });
     std::printf("  %-6s %-11s lookup %7.1f ns, dgettext %7.1f ns: dgettext %5.2f x the lookup [must be > 1: %s]%s\n",
-                misses ? "misses" : "hits", Classes[lengthClass].name, best[0], best[1], ratio,
-                ratio > 1 ? "met" : "MISSED", right ? "" : "  WRONG ANSWERS");
+                misses ? "misses" : "hits", Classes[lengthClass].name, timing.second, timing.first, timing.ratio,
+                timing.ratio > 1 ? "met" : "MISSED", right ? "" : "  WRONG ANSWERS");
     return right;
 }
 
@@ -296,7 +306,7 @@ int Run(const std::vector<Message>& messages)
     vr::LoadMessageFile(*catalogue, BenchLanguage, path.c_str(), nullptr);
     const int count = catalogue->messages.Count();
     vr::Publish(generations, catalogue);
-    std::printf("native, %zu-bit: %d messages; best of %d rounds of %d passes\n", sizeof(void*) * 8, count, rounds,
+    std::printf("native, %zu-bit: %d messages; %d rounds of %d passes\n", sizeof(void*) * 8, count, rounds,
                 passes);
     bool right = count == int(messages.size());
     for (int c = 0; c < ClassCount; ++c)
