@@ -1,9 +1,9 @@
-// String keys against the bytewise reference at every length a record can carry (0 to 4096) in
-// four alphabets, each way of taking keys the processor has (the table's and the carry-less
-// multiply's), with every text placed where a read past its NUL, or before its start, beyond its
-// 16-byte block would fault: against a page without access. Built natively (under the address
-// sanitizer) and in both Windows builds, where it also asks the DLL, whose way was chosen when
-// it was loaded.
+// String keys against the bytewise reference, each way of taking keys the processor has (the
+// table's and the carry-less multiply's): at every length a record can carry (0 to 4096) in four
+// alphabets, with every text placed where a read past its NUL, or before its start, beyond its
+// 16-byte block would fault (against a page without access); and on every text of gettext's own
+// catalogues. Built natively (under the address sanitizer) and in both Windows builds, where it
+// also asks the DLL, whose way was chosen when it was loaded.
 #include <doctest.h>
 
 #include <cstddef>
@@ -12,9 +12,12 @@
 #include <ios>
 #include <random>
 #include <string>
+#include <filesystem>
 #include <vector>
 
+#include "catalogue/platform.h"
 #include "catalogue/string_key.h"
+#include "mo_texts.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -199,6 +202,50 @@ TEST_CASE("either way: known keys, and nothing behind the NUL counts")
             trailed[n] = u'x';
         CHECK(StringKeyOf(table, trailed) == 0x00000009CBF43926ull);
         CHECK(TextCrc(table, trailed) == 0xCBF43926u);
+    }
+    UseKeyMethod(chosen);
+}
+
+// Real message catalogues, in about forty languages and many scripts, that nobody here wrote:
+// GNU gettext's own compiled catalogues, which come with the gettext package that set-up installs.
+TEST_CASE("keys of every text of gettext's own catalogues equal the bytewise reference")
+{
+#ifdef _WIN32
+    const char* const locales = "Z:/usr/share/locale";  // Wine's drive Z: is the file system's root
+#else
+    const char* const locales = "/usr/share/locale";
+#endif
+    const KeyMethod chosen = CurrentKeyMethod();
+    for (KeyMethod method : MethodsOfThisProcessor()) {
+        REQUIRE(UseKeyMethod(method));
+        const std::string name = method == KeyMethod::CarryLess ? "carry-less multiply" : "table";
+        CAPTURE(name);
+        std::size_t files = 0, texts = 0, differing = 0;
+        std::vector<char16_t> text(1);
+        auto check = [&](const char* utf8) {
+            int units = platform::Utf8ToUtf16(utf8, nullptr, 0);
+            if (units <= 0)
+                return;
+            if (text.size() < std::size_t(units))
+                text.resize(std::size_t(units));
+            if (!platform::Utf8ToUtf16(utf8, text.data(), units))
+                return;
+            ++texts;
+            if (StringKeyOf(table, text.data()) != BytewiseKeyOf(table, text.data()) && ++differing <= 10) {
+                INFO(utf8);
+                CHECK(StringKeyOf(table, text.data()) == BytewiseKeyOf(table, text.data()));
+            }
+        };
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(locales, error))
+            if (entry.path().filename() == "gettext-tools.mo" || entry.path().filename() == "gettext-runtime.mo") {
+                ++files;
+                testing::VisitMoTexts(entry.path().string(), check);
+            }
+        CHECK(differing == 0);
+        MESSAGE(texts, " texts of ", files, " catalogues");
+        if (files == 0)
+            MESSAGE("no gettext catalogue under ", locales, "/*/LC_MESSAGES: only random texts were compared");
     }
     UseKeyMethod(chosen);
 }

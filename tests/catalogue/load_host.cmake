@@ -5,6 +5,7 @@ foreach(form 1 2 3)
 endforeach()
 
 # String keys from the DLL, and from the catalogue either way, against the bytewise reference:
-# on Wine's string tables, and on texts of every length placed against pages without access.
+# on Wine's string tables; on texts of every length placed against pages without access, and
+# on gettext's own catalogues.
 vr_add_host_test(key_host_test catalogue/key_host_test.cpp)
 vr_add_host_test(key_lengths_test catalogue/key_lengths_test.cpp)

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <ios>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -113,95 +110,4 @@ TEST_CASE("keys taken several units a step equal the bytewise reference at every
             }
     });
     CHECK(BytewiseKeyOf(table, nullptr) == 0);
-}
-
-namespace {
-
-// A compiled gettext catalogue (.mo): a count and two tables of (length, offset) pairs, for the
-// original and the translated texts. Every text is UTF-8 followed by a NUL; a plural entry holds
-// its forms one after the other, each ended by a NUL. Every offset and length is checked against
-// the file's size before it is used; a file that does not hold together gives nothing.
-struct MoFile {
-    std::string bytes;
-    bool swapped = false;
-
-    uint32_t Word(std::size_t at) const
-    {
-        uint32_t value = 0;
-        for (int k = 0; k < 4; ++k)
-            value |= uint32_t(uint8_t(bytes[at + k])) << (swapped ? 24 - 8 * k : 8 * k);
-        return value;
-    }
-    bool Fits(uint64_t at, uint64_t size) const { return at <= bytes.size() && size <= bytes.size() - at; }
-};
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-template <class Visit>
-void VisitTable(const MoFile& mo, uint32_t table, uint32_t count, Visit& visit)
-{
-    for (uint32_t n = 0; n < count; ++n) {
-        const uint32_t length = mo.Word(table + 8 * n), offset = mo.Word(table + 8 * n + 4);
-        if (!mo.Fits(offset, uint64_t(length) + 1) || mo.bytes[offset + length] != 0)
-            return;
-        for (const char* form = &mo.bytes[offset]; form <= &mo.bytes[offset + length]; form += std::strlen(form) + 1)
-            visit(form);
-    }
-}
-
-// Calls visit with every text of the catalogue, NUL-terminated UTF-8.
-template <class Visit>
-void VisitMoTexts(const std::string& path, Visit visit)
-{
-    MoFile mo{ReadFile(path)};
-    if (!mo.Fits(0, 20))
-        return;
-    mo.swapped = mo.Word(0) != 0x950412DEu;
-    if (mo.swapped && mo.Word(0) != 0x950412DEu)
-        return;
-    const uint32_t count = mo.Word(8), originals = mo.Word(12), translations = mo.Word(16);
-    if (!mo.Fits(originals, uint64_t(count) * 8) || !mo.Fits(translations, uint64_t(count) * 8))
-        return;
-    VisitTable(mo, originals, count, visit);
-    VisitTable(mo, translations, count, visit);
-}
-
-} // namespace
-
-// Real message catalogues, in about forty languages and many scripts, that nobody here wrote:
-// GNU gettext's own compiled catalogues, which come with the gettext package that set-up installs.
-TEST_CASE("keys of every text of gettext's own catalogues equal the bytewise reference")
-{
-    WithEachKeyMethod([] {
-        std::size_t files = 0, texts = 0, differing = 0;
-        std::vector<char16_t> text(1);
-        auto check = [&](const char* utf8) {
-            int units = platform::Utf8ToUtf16(utf8, nullptr, 0);
-            if (units <= 0)
-                return;
-            if (text.size() < std::size_t(units))
-                text.resize(std::size_t(units));
-            if (!platform::Utf8ToUtf16(utf8, text.data(), units))
-                return;
-            ++texts;
-            if (StringKeyOf(table, text.data()) != BytewiseKeyOf(table, text.data()) && ++differing <= 10) {
-                INFO(utf8);
-                CHECK(StringKeyOf(table, text.data()) == BytewiseKeyOf(table, text.data()));
-            }
-        };
-        std::error_code error;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator("/usr/share/locale", error))
-            if (entry.path().filename() == "gettext-tools.mo" || entry.path().filename() == "gettext-runtime.mo") {
-                ++files;
-                VisitMoTexts(entry.path().string(), check);
-            }
-        CHECK(differing == 0);
-        MESSAGE(texts, " texts of ", files, " catalogues");
-        if (files == 0)
-            MESSAGE("no gettext catalogue under /usr/share/locale/*/LC_MESSAGES: only random texts were compared");
-    });
 }
