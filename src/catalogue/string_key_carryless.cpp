@@ -1,15 +1,15 @@
 // The key's CRC by carry-less multiplication, after Intel's "Fast CRC Computation for Generic
 // Polynomials Using PCLMULQDQ", with constants derived below from the polynomial itself.
 //
-// The stream is the low bytes of the units, taken in 16-byte blocks that start at the 16-byte
-// boundary at or before the text (so every load is an aligned one: a 16-byte block never
-// crosses a page, and each block loaded holds a unit of the text or its NUL, so no load can
-// fault). The bytes ahead of the text are zeros, which leave a CRC register of 0 as it was; the
-// register's initial ones go into the text's first four bytes instead. A pending block X is
-// carried past each further block by two multiplications (Fold). At the NUL the bytes left over
-// are shifted in behind X; the last block, and what of X it did not take, are reduced to 64
-// bits by multiplications that do not wait on one another (Congruent64), and to 32 by
-// Barrett's reduction.
+// The stream is the low bytes of the units, sixteen units (a block of the stream) a step, read
+// as two aligned 16-byte pieces of memory from the 16-byte boundary at or before the text on.
+// Such a piece never crosses a page, and a piece is read only while no NUL has been met, so
+// each holds a unit of the text or its NUL and no read can fault. The bytes ahead of the text
+// are zeros, which leave a CRC register of 0 as it was; the register's initial ones go into the
+// text's first four bytes instead. A pending block X is carried past each further block by two
+// multiplications (Fold). At the NUL the bytes left over are shifted in behind X; the last
+// block, and what of X it did not take, are reduced to 64 bits by multiplications that do not
+// wait on one another (Congruent64), and to 32 by Barrett's reduction.
 //
 // Bit order: the CRC is reflected, so a 64-bit lane's bit i holds the coefficient of x^(63-i)
 // and a 128-bit register's bit i that of x^(127-i). The product of two lanes then comes out
@@ -94,7 +94,8 @@ alignas(16) constexpr uint8_t ShiftMasks[48] = {
     0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
     0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
     0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
-// Read at + 16 - s: clears the s bytes ahead of the text, and inverts its first four bytes.
+// Read at + 16 - s, for a text s units into its first block: KeepMasks clears the s bytes ahead
+// of the text, InitialMasks inverts its first four bytes.
 alignas(16) constexpr uint8_t KeepMasks[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
