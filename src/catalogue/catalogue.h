@@ -59,16 +59,11 @@ const char16_t* Translate(const Catalogue& catalogue, const CrcTable& crcTable,
 bool ParseMessageText(Catalogue& catalogue, LanguageId currentLanguage, unsigned char* block,
                       LoadReport* report = nullptr, std::size_t chunkBytes = ReadChunkBytes);
 
-// Splits off the next line in place: CR/LF runs become NULs. length: the line's, to its first
-// NUL. breaks: the line ends in the run behind it (CR LF, LF and a lone CR count one each), so
-// that lines can be numbered as an editor numbers them. cursor is null when used up.
-bool NextLine(char16_t*& cursor, char16_t*& line, std::size_t& length, std::size_t& breaks);
-
 // Decodes the escapes of a NUL-terminated text in place; the text never grows.
 void DecodeEscapes(char16_t* text);
 
-// The fields of a record line of n UTF-16 characters, cut apart in place; false, and the line
-// passed over, when it is not a record. The text's escapes are not decoded yet.
+// The fields of a record line of n UTF-16 characters; false, and the line passed over, when it
+// is not a record. The closing quote becomes a NUL; the text's escapes are not decoded yet.
 struct RecordFields {
     LanguageId language;
     StringKey key;
@@ -85,10 +80,11 @@ bool ReadPlainMessageFile(Catalogue& catalogue, LanguageId currentLanguage, cons
 bool ReadEncipheredMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path,
                                const char16_t* passPhrase, std::size_t chunkBytes = ReadChunkBytes);
 
-// The one loading entry: tells plain from enciphered by "#define" in the first 499 bytes. A
-// report, when given, gets what the load met, whatever the result.
+// The one loading entry: tells plain from enciphered by "#define" in the first 64 KB
+// (record_format.h). A report, when given, gets what the load met, whatever the result; an
+// observer, when given, is told of each line that starts like a record.
 bool LoadMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path,
                      const char16_t* passPhrase, LoadReport* report = nullptr,
-                     std::size_t chunkBytes = ReadChunkBytes);
+                     std::size_t chunkBytes = ReadChunkBytes, const LineObserver* observer = nullptr);
 
 } // namespace vr

@@ -18,15 +18,12 @@
 #include "catalogue/message_parse.h"
 #include "catalogue/platform.h"
 #include "catalogue/rc4.h"
+#include "catalogue/record_format.h"
 #include "catalogue/wipe.h"
 
 namespace vr {
 
 namespace {
-
-constexpr std::size_t PeekSize = 500;
-constexpr char Utf8Marker[] = "#define U0";
-constexpr std::size_t MarkerLength = sizeof Utf8Marker - 1;
 
 struct ByteSource {
     std::FILE* file = nullptr;
@@ -121,16 +118,23 @@ std::size_t ReadUnits(ByteSource& source, char16_t* out, std::size_t max)
     return got / 2;
 }
 
-bool ContainsMarker(const unsigned char* bytes, std::size_t count)
+bool ContainsMarker(const unsigned char* bytes, std::size_t count, const char* marker, std::size_t length)
 {
-    for (const unsigned char* p = bytes; count - (p - bytes) >= MarkerLength; ++p) {
-        p = static_cast<const unsigned char*>(std::memchr(p, '#', count - (p - bytes) - MarkerLength + 1));
+    for (const unsigned char* p = bytes; count - std::size_t(p - bytes) >= length; ++p) {
+        p = static_cast<const unsigned char*>(std::memchr(p, '#', count - std::size_t(p - bytes) - length + 1));
         if (!p)
             return false;
-        if (std::memcmp(p, Utf8Marker, MarkerLength) == 0)
+        if (std::memcmp(p, marker, length) == 0)
             return true;
     }
     return false;
+}
+
+// The bytes before the first zero byte.
+std::size_t BytesBeforeZero(const unsigned char* bytes, std::size_t count)
+{
+    const void* zero = std::memchr(bytes, 0, count);
+    return zero ? std::size_t(static_cast<const unsigned char*>(zero) - bytes) : count;
 }
 
 enum class Encoding { Utf8, Utf16LE, Unreadable };
@@ -139,21 +143,20 @@ enum class Encoding { Utf8, Utf16LE, Unreadable };
 // last bytes of each chunk are kept in front of the next, so a marker cut in two is found.
 Encoding FindEncoding(ByteSource& source, std::size_t chunkBytes)
 {
-    auto* window = static_cast<unsigned char*>(std::malloc(MarkerLength + chunkBytes));
+    auto* window = static_cast<unsigned char*>(std::malloc(Utf8MarkerLength + chunkBytes));
     if (!window)
         return Encoding::Unreadable;
     Encoding found = Encoding::Utf16LE;
     std::size_t kept = 0;
     while (std::size_t got = ReadBytes(source, window + kept, chunkBytes)) {
-        const void* zero = std::memchr(window + kept, 0, got);
-        std::size_t limit = zero ? std::size_t(static_cast<const unsigned char*>(zero) - window) : kept + got;
-        if (ContainsMarker(window, limit)) {
+        std::size_t limit = kept + BytesBeforeZero(window + kept, got);
+        if (ContainsMarker(window, limit, Utf8Marker, Utf8MarkerLength)) {
             found = Encoding::Utf8;
             break;
         }
-        if (zero)
+        if (limit < kept + got)
             break;
-        kept = limit < MarkerLength - 1 ? limit : MarkerLength - 1;
+        kept = limit < Utf8MarkerLength - 1 ? limit : Utf8MarkerLength - 1;
         std::memmove(window, window + limit - kept, kept);
     }
     std::free(window);
@@ -167,6 +170,7 @@ struct LineStream {
     std::size_t start = 0;
     std::size_t filled = 0;
     Unit last = 0;  // the unit before data[0], once a chunk has been moved out
+    bool atTextStart = true;  // no line handed on yet: a byte-order mark may lead the next
     ~LineStream() { std::free(data); }
 };
 
@@ -198,6 +202,21 @@ bool MakeRoom(LineStream<Unit>& stream, std::size_t chunkUnits)
 void ParseLine(LoadBuilder& builder, unsigned char* line, std::size_t n) { ParseUtf8Line(builder, line, n); }
 void ParseLine(LoadBuilder& builder, char16_t* line, std::size_t n) { ParseUtf16Line(builder, line, n); }
 
+// The line at the text's start loses its byte-order mark; empty lines are not parsed.
+template <class Unit>
+void HandOn(LineStream<Unit>& stream, LoadBuilder& builder, Unit* line, std::size_t n)
+{
+    if (stream.atTextStart) {
+        stream.atTextStart = false;
+        std::size_t mark = ByteOrderMarkLength(line, n);
+        builder.byteOrderMark = mark > 0;
+        line += mark;
+        n -= mark;
+    }
+    if (n > 0)
+        ParseLine(builder, line, n);
+}
+
 // CR LF, LF and a lone CR each end one line, as an editor numbers them.
 template <class Unit>
 bool EndsLine(const LineStream<Unit>& stream, std::size_t i)
@@ -214,8 +233,7 @@ bool SplitLines(LineStream<Unit>& stream, std::size_t from, LoadBuilder& builder
         Unit unit = stream.data[i];
         if (unit > u'\r' || (unit != 0 && unit != u'\r' && unit != u'\n'))
             continue;
-        if (i > stream.start)
-            ParseLine(builder, stream.data + stream.start, i - stream.start);
+        HandOn(stream, builder, stream.data + stream.start, i - stream.start);
         if (unit == 0)
             return true;
         builder.lineNumber += EndsLine(stream, i) ? 1 : 0;
@@ -240,8 +258,7 @@ void ParseStream(ByteSource& source, LoadBuilder& builder, std::size_t chunkByte
         std::size_t got = ReadUnits(source, stream.data + from, chunkUnits);
         stream.filled += got;
         if (got == 0) {
-            if (stream.filled > stream.start)
-                ParseLine(builder, stream.data + stream.start, stream.filled - stream.start);
+            HandOn(stream, builder, stream.data + stream.start, stream.filled - stream.start);
             return;
         }
         if (SplitLines(stream, from, builder))
@@ -253,6 +270,7 @@ void FillReport(const LoadBuilder& builder, bool utf16, LoadReport& report)
 {
     report.examined = true;
     report.utf16 = utf16;
+    report.byteOrderMark = builder.byteOrderMark;
     report.records = builder.records;
     report.recordsKept = builder.catalogue.messages.Count();
     report.languages = builder.catalogue.languages.Count();
@@ -263,7 +281,7 @@ void FillReport(const LoadBuilder& builder, bool utf16, LoadReport& report)
 // Builds a catalogue aside from the source and, once it is complete, swaps it in. The MessageMap
 // keeps the bucket count of the catalogue it replaces.
 bool BuildCatalogue(Catalogue& catalogue, LanguageId currentLanguage, ByteSource& source, std::size_t chunkBytes,
-                    LoadReport& report)
+                    LoadReport& report, const LineObserver* observer)
 {
     if (chunkBytes == 0)
         chunkBytes = 1;
@@ -274,6 +292,7 @@ bool BuildCatalogue(Catalogue& catalogue, LanguageId currentLanguage, ByteSource
     fresh.messages.SetBucketCount(catalogue.messages.bucketCount, false);
     fresh.fileIsUtf8 = encoding == Encoding::Utf8;
     LoadBuilder builder(fresh, currentLanguage);
+    builder.observer = observer;
     if (encoding == Encoding::Utf8)
         ParseStream<unsigned char>(source, builder, chunkBytes);
     else
@@ -289,23 +308,31 @@ bool BuildCatalogue(Catalogue& catalogue, LanguageId currentLanguage, ByteSource
 }
 
 bool ReadMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path,
-                     const char16_t* passPhrase, bool enciphered, std::size_t chunkBytes, LoadReport& report)
+                     const char16_t* passPhrase, bool enciphered, std::size_t chunkBytes, LoadReport& report,
+                     const LineObserver* observer = nullptr)
 {
     ByteSource source;
     report.enciphered = enciphered;
     bool opened = OpenFileSource(source, path, passPhrase, enciphered);
     report.opened = source.file != nullptr;
-    bool built = opened && BuildCatalogue(catalogue, currentLanguage, source, chunkBytes, report);
+    bool built = opened && BuildCatalogue(catalogue, currentLanguage, source, chunkBytes, report, observer);
     CloseSource(source);
     return built;
 }
 
-// A plain file shows "#define" among its first 499 bytes, ahead of any zero byte.
+// Plain when PlainMarker stands in the first PlainMarkerReach bytes before any zero byte, or
+// when the file is empty (record_format.h). An unreadable file counts as enciphered: reading it
+// again fails just the same.
 bool LooksPlain(std::FILE* file)
 {
-    char peek[PeekSize] = {};
-    std::fread(peek, 1, PeekSize - 1, file);
-    return std::strstr(peek, "#define") != nullptr;
+    auto* peek = static_cast<unsigned char*>(std::malloc(PlainMarkerReach));
+    if (!peek)
+        return false;
+    std::size_t got = std::fread(peek, 1, PlainMarkerReach, file);
+    bool plain = (got == 0 && !std::ferror(file)) ||
+                 ContainsMarker(peek, BytesBeforeZero(peek, got), PlainMarker, PlainMarkerLength);
+    std::free(peek);
+    return plain;
 }
 
 // The block's bytes up to its first zero code unit: as far as either encoding's text can reach.
@@ -328,7 +355,7 @@ bool ParseMessageText(Catalogue& catalogue, LanguageId currentLanguage, unsigned
     source.memory = block;
     source.memorySize = BlockTextBytes(block);
     LoadReport unused;
-    bool built = BuildCatalogue(catalogue, currentLanguage, source, chunkBytes, report ? *report : unused);
+    bool built = BuildCatalogue(catalogue, currentLanguage, source, chunkBytes, report ? *report : unused, nullptr);
     std::free(block);
     return built;
 }
@@ -348,7 +375,8 @@ bool ReadEncipheredMessageFile(Catalogue& catalogue, LanguageId currentLanguage,
 }
 
 bool LoadMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path,
-                     const char16_t* passPhrase, LoadReport* report, std::size_t chunkBytes)
+                     const char16_t* passPhrase, LoadReport* report, std::size_t chunkBytes,
+                     const LineObserver* observer)
 {
     LoadReport unused;
     LoadReport& filled = report ? *report : unused;
@@ -358,7 +386,7 @@ bool LoadMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const cha
         return false;
     bool plain = LooksPlain(file);
     std::fclose(file);
-    return ReadMessageFile(catalogue, currentLanguage, path, passPhrase, !plain, chunkBytes, filled);
+    return ReadMessageFile(catalogue, currentLanguage, path, passPhrase, !plain, chunkBytes, filled, observer);
 }
 
 } // namespace vr

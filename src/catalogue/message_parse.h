@@ -24,6 +24,8 @@ struct LoadBuilder {
     int32_t records = 0;
     int32_t linesPassedOver = 0;
     std::size_t firstPassedOverLine = 0;
+    bool byteOrderMark = false;
+    const LineObserver* observer = nullptr;
 
     LoadBuilder(Catalogue& building, LanguageId language) : catalogue(building), currentLanguage(language) {}
     LoadBuilder(const LoadBuilder&) = delete;

@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/message_parse.h"
 #include "catalogue/platform.h"
+#include "catalogue/record_format.h"
 
 namespace vr {
 
@@ -13,83 +14,12 @@ namespace {
 constexpr char16_t CR = u'\r';
 constexpr char16_t LF = u'\n';
 constexpr char16_t Backslash = u'\\';
-constexpr char16_t Quote = u'"';
 
-// Layout of a record line, in characters from its start.
-constexpr std::size_t ShortestRecord = 28;
-constexpr std::size_t LetterAt = 8, LanguageAt = 9, UnderscoreAt = 13, KeyAt = 14, BlankAt = 25,
-                      OpeningQuoteAt = 26, TextAt = 27;
-
-bool IsLineEnd(char16_t c)
-{
-    return c <= CR && (c == CR || c == LF || c == 0);
-}
-
-char16_t* SkipToLineEnd(char16_t* p)
-{
-    while (!IsLineEnd(*p))
-        ++p;
-    return p;
-}
-
-// Turns the run of CR and LF at end into NULs, counting the line ends in it; the next line's
-// start, or null at the text's end. A CR is followed by another character or the NUL.
-char16_t* SplitLineAt(char16_t* end, std::size_t& breaks)
-{
-    breaks = 0;
-    while (*end == CR || *end == LF) {
-        if (*end == LF || end[1] != LF)
-            ++breaks;
-        *end++ = 0;
-    }
-    return *end ? end : nullptr;
-}
-
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
+int HexValue(char16_t c) { return HexDigitValue(c); }
 
 bool IsOctal(char16_t c) { return c >= u'0' && c <= u'7'; }
 
-// Reads a field as the C library's hexadecimal scan does: white space, a sign and a 0x prefix
-// may come first; reading stops at the first character that is not a hexadecimal digit, and a
-// field without any digit gives 0. A sign negates modulo 2^64. Fields are at most 11
-// characters long, so no value can overflow.
-uint64_t ScanHexField(const char16_t* field)
-{
-    const char16_t* p = field;
-    while (*p && std::iswspace(wint_t(*p)))
-        ++p;
-    bool negative = *p == u'-';
-    if (*p == u'-' || *p == u'+')
-        ++p;
-    if (p[0] == u'0' && (p[1] == u'x' || p[1] == u'X') && HexValue(p[2]) >= 0)
-        p += 2;
-    uint64_t value = 0;
-    for (int digit; (digit = HexValue(*p)) >= 0; ++p)
-        value = value * 16 + uint64_t(digit);
-    return negative ? 0 - value : value;
-}
-
 } // namespace
-
-bool NextLine(char16_t*& cursor, char16_t*& line, std::size_t& length, std::size_t& breaks)
-{
-    if (!cursor)
-        return false;
-    line = cursor;
-    char16_t* end = SkipToLineEnd(cursor);
-    length = std::size_t(end - line);
-    cursor = SplitLineAt(end, breaks);
-    return true;
-}
 
 namespace {
 
@@ -157,34 +87,21 @@ std::size_t DecodeEscapesOf(char16_t* text, std::size_t n)
     return w;
 }
 
-bool IsRecordMarker(const char16_t* line)
-{
-    static const char16_t marker[] = u"#define ";
-    for (int k = 0; k < 8; ++k)
-        if (line[k] != marker[k])
-            return false;
-    return true;
-}
-
-// Cuts a record line into its fields in place; false, and the line passed over, when it is not
-// a record.
-bool SplitRecord(char16_t* line, std::size_t n)
-{
-    if (n < ShortestRecord || line[n - 1] != Quote || !IsRecordMarker(line))
-        return false;
-    if ((line[LetterAt] != u'U' && line[LetterAt] != u'L') || line[UnderscoreAt] != u'_' ||
-        line[BlankAt] != u' ' || line[OpeningQuoteAt] != Quote)
-        return false;
-    line[n - 1] = line[UnderscoreAt] = line[BlankAt] = line[OpeningQuoteAt] = 0;
-    return true;
-}
-
 // A line that begins like a record but is none is worth telling a developer about; other lines
 // are comments.
-void PassOver(LoadBuilder& builder)
+void PassOver(LoadBuilder& builder, const char* why)
 {
     if (builder.linesPassedOver++ == 0)
         builder.firstPassedOverLine = builder.lineNumber;
+    if (builder.observer && builder.observer->passedOver)
+        builder.observer->passedOver(builder.observer->context, builder.lineNumber, why);
+}
+
+void CountRecord(LoadBuilder& builder, LanguageId language, StringKey key)
+{
+    ++builder.records;
+    if (builder.observer && builder.observer->record)
+        builder.observer->record(builder.observer->context, builder.lineNumber, language, key);
 }
 
 void EnterLanguage(LoadBuilder& builder, LanguageId language)
@@ -244,20 +161,6 @@ void KeepUtf8Text(LoadBuilder& builder, StringKey key, unsigned char* bytes, std
     EnterMessage(builder, key, room);
 }
 
-// A field of ASCII bytes read as ScanHexField reads a field of characters.
-uint64_t ScanAsciiField(const unsigned char* bytes, std::size_t count)
-{
-    char16_t field[12] = {};
-    for (std::size_t k = 0; k < count; ++k)
-        field[k] = bytes[k];
-    return ScanHexField(field);
-}
-
-bool IsUtf8RecordMarker(const unsigned char* line)
-{
-    return std::memcmp(line, "#define ", 8) == 0;
-}
-
 // While the first 27 bytes are ASCII, each is one character at its own position, so the
 // record's layout can be checked on the bytes.
 bool HasAsciiLayout(const unsigned char* line)
@@ -310,24 +213,25 @@ void DecodeEscapes(char16_t* text)
 
 bool SplitRecordFields(char16_t* line, std::size_t n, RecordFields& record)
 {
-    if (!SplitRecord(line, n))
+    if (!StartsLikeRecord(line, n) || WhyNotARecord(line, n))
         return false;
-    record.language = LanguageId(ScanHexField(line + LanguageAt));
-    record.key = ScanHexField(line + KeyAt);
+    record.language = RecordLanguage(line);
+    record.key = RecordKey(line);
     record.text = line + TextAt;
     record.textLength = n - ShortestRecord;
+    line[n - 1] = 0;
     return true;
 }
 
 void ParseUtf16Line(LoadBuilder& builder, char16_t* line, std::size_t n)
 {
-    RecordFields record;
-    if (!SplitRecordFields(line, n, record)) {
-        if (n >= 8 && IsRecordMarker(line))
-            PassOver(builder);
+    if (!StartsLikeRecord(line, n))
         return;
-    }
-    ++builder.records;
+    if (const char* why = WhyNotARecord(line, n))
+        return PassOver(builder, why);
+    RecordFields record;
+    SplitRecordFields(line, n, record);
+    CountRecord(builder, record.language, record.key);
     EnterLanguage(builder, record.language);
     if (record.language != builder.currentLanguage || builder.failed)
         return;
@@ -339,27 +243,21 @@ void ParseUtf16Line(LoadBuilder& builder, char16_t* line, std::size_t n)
 // its other bytes are, since the decoder turns every ASCII byte into its own character.
 void ParseUtf8Line(LoadBuilder& builder, unsigned char* line, std::size_t n)
 {
-    if (n < 8 || !IsUtf8RecordMarker(line))
+    if (!StartsLikeRecord(line, n))
         return;
-    if (n < ShortestRecord || line[n - 1] != '"') {
-        PassOver(builder);
-        return;
-    }
-    if (!HasAsciiLayout(line)) {
-        ParseConvertedLine(builder, line, n);
-        return;
-    }
-    if ((line[LetterAt] != 'U' && line[LetterAt] != 'L') || line[UnderscoreAt] != '_' ||
-        line[BlankAt] != ' ' || line[OpeningQuoteAt] != '"') {
-        PassOver(builder);
-        return;
-    }
-    ++builder.records;
-    LanguageId language = LanguageId(ScanAsciiField(line + LanguageAt, UnderscoreAt - LanguageAt));
+    if (const char* why = WhyNotARecordEnd(line, n))
+        return PassOver(builder, why);
+    if (!HasAsciiLayout(line))
+        return ParseConvertedLine(builder, line, n);
+    if (const char* why = WhyNotARecordLayout(line))
+        return PassOver(builder, why);
+    LanguageId language = RecordLanguage(line);
+    StringKey key = RecordKey(line);
+    CountRecord(builder, language, key);
     EnterLanguage(builder, language);
     if (language != builder.currentLanguage || builder.failed)
         return;
-    KeepUtf8Text(builder, ScanAsciiField(line + KeyAt, BlankAt - KeyAt), line + TextAt, n - ShortestRecord);
+    KeepUtf8Text(builder, key, line + TextAt, n - ShortestRecord);
 }
 
 } // namespace vr

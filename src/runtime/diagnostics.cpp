@@ -112,6 +112,8 @@ void DiagnoseLoad(const wchar_t* path, const LoadReport& report, bool defaultPas
     else if (!report.examined)
         Append(line, L"message file %ls: found, %llu bytes read, but its text could not be held: nothing is translated",
                path, static_cast<unsigned long long>(report.bytesRead));
+    else if (report.bytesRead == 0)
+        Append(line, L"message file %ls: found, but it is empty: nothing is translated", path);
     else {
         Append(line, L"message file %ls: found, %llu bytes read", path,
                static_cast<unsigned long long>(report.bytesRead));

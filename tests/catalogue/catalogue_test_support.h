@@ -52,9 +52,9 @@ inline std::string Utf16Bytes(const std::u16string& text)
     return out;
 }
 
-inline bool Parse(Catalogue& catalogue, LanguageId language, const std::string& bytes)
+inline bool Parse(Catalogue& catalogue, LanguageId language, const std::string& bytes, LoadReport* report = nullptr)
 {
-    return ParseMessageText(catalogue, language, MakeBlock(bytes));
+    return ParseMessageText(catalogue, language, MakeBlock(bytes), report);
 }
 
 inline std::map<StringKey, std::u16string> Messages(const Catalogue& catalogue)

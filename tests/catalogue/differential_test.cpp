@@ -174,6 +174,42 @@ void CompareBlock(const std::string& bytes)
 
 } // namespace
 
+TEST_CASE("the whole-file reader's lines: any run of CR and LF ends one, and counts the line ends in it")
+{
+    struct Line { std::u16string text; std::size_t breaks; };
+    struct Case { std::u16string text; std::vector<Line> lines; };
+    const Case cases[] = {
+        {u"a\r\nb", {{u"a", 1}, {u"b", 0}}},
+        {u"a\n\n\r\r\nb\r", {{u"a", 4}, {u"b", 1}}},
+        {u"\nfirst", {{u"", 1}, {u"first", 0}}},
+        {u"", {{u"", 0}}},
+        {u"one", {{u"one", 0}}},
+        {u"a\r\n\r\n\r\nb\n\rc", {{u"a", 3}, {u"b", 2}, {u"c", 0}}},
+    };
+    for (const Case& c : cases) {
+        std::u16string text = c.text;
+        CAPTURE(c.text);
+        std::vector<std::u16string> lines, expected;
+        std::vector<std::size_t> breaks, expectedBreaks;
+        char16_t* cursor = &text[0];
+        char16_t* line = nullptr;
+        std::size_t length = 0, lineBreaks = 0;
+        while (reference::NextLine(cursor, line, length, lineBreaks)) {
+            lines.push_back(std::u16string(line, length));
+            breaks.push_back(lineBreaks);
+            CHECK(line[length] == 0);
+        }
+        for (const Line& l : c.lines)
+            expected.push_back(l.text), expectedBreaks.push_back(l.breaks);
+        CHECK(lines == expected);
+        CHECK(breaks == expectedBreaks);
+    }
+    char16_t* none = nullptr;
+    char16_t* line = nullptr;
+    std::size_t length = 0, breaks = 0;
+    CHECK_FALSE(reference::NextLine(none, line, length, breaks));
+}
+
 TEST_CASE("the chunked reader gives what the whole-file reader gives, in every form of file")
 {
     std::mt19937 random(20261224);

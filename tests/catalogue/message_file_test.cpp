@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/message_writer.h"
+#include "catalogue/record_format.h"
 #include "catalogue_test_support.h"
 
 using namespace vr;
@@ -54,7 +55,7 @@ TEST_CASE("plain and enciphered files load alike")
 
 TEST_CASE("files that give an empty catalogue")
 {
-    std::string late = std::string(499, ' ') + "\r\n" + Abc0409;
+    std::string beyond = "//" + std::string(PlainMarkerReach, ' ') + "\r\n" + Abc0409;
     std::string spoiled = EncipherMessageFile(Abc0409, Phrase);
     spoiled.insert(0, "#define");  // read as plain: the rest stays noise
     struct Case { std::string name, bytes; };
@@ -62,7 +63,7 @@ TEST_CASE("files that give an empty catalogue")
         {"wrong pass phrase", EncipherMessageFile(Abc0409, u"other")},
         {"plain UTF-16LE", Utf16Bytes(u"#define U0409_003352441C2 \"xyz\"\r\n")},
         {"empty file", ""},
-        {"#define only after 499 bytes", late},
+        {"#define only beyond the first 64 KB", beyond},
         {"#define behind a zero byte", std::string("\0", 1) + Abc0409},
         {"enciphered with #define in front", spoiled},
     };
@@ -72,6 +73,32 @@ TEST_CASE("files that give an empty catalogue")
         CHECK(result.replaced);
         CHECK(result.messages == 0);
         CHECK(result.languages == 0);
+    }
+}
+
+// A plain file is known by "#define" anywhere in its first 64 KB before a zero byte, so that a
+// long comment at its top does not hide it; an empty file is plain, and nothing is deciphered.
+TEST_CASE("plain files: the record marker within the first 64 KB, and the empty file")
+{
+    const std::string comment = "// " + std::string(600, '-') + "\r\n";
+    const std::string lastReach = "//" + std::string(PlainMarkerReach - 2 - 2 - PlainMarkerLength, ' ') + "\r\n";
+    struct Case { std::string name, bytes; int32_t records; };
+    const Case cases[] = {
+        {"a comment of 600 bytes first", comment + Abc0409, 1},
+        {"#define as the reach's last 7 bytes", lastReach + Abc0409, 1},
+        {"empty", "", 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        TempFile file(c.bytes);
+        Catalogue catalogue;
+        LoadReport report;
+        CHECK(LoadMessageFile(catalogue, 0x0409, file.widePath.c_str(), u"other", &report));
+        CHECK_FALSE(report.enciphered);
+        CHECK(report.examined);
+        CHECK(report.bytesRead == c.bytes.size());
+        CHECK(report.records == c.records);
+        CHECK(catalogue.messages.Count() == c.records);
     }
 }
 

@@ -61,42 +61,6 @@ TEST_CASE("escapes decode in place")
     DecodeEscapes(nullptr);
 }
 
-TEST_CASE("lines: any run of CR and LF ends one, and counts the line ends in it")
-{
-    struct Line { std::u16string text; std::size_t breaks; };
-    struct Case { std::u16string text; std::vector<Line> lines; };
-    const Case cases[] = {
-        {u"a\r\nb", {{u"a", 1}, {u"b", 0}}},
-        {u"a\n\n\r\r\nb\r", {{u"a", 4}, {u"b", 1}}},
-        {u"\nfirst", {{u"", 1}, {u"first", 0}}},
-        {u"", {{u"", 0}}},
-        {u"one", {{u"one", 0}}},
-        {u"a\r\n\r\n\r\nb\n\rc", {{u"a", 3}, {u"b", 2}, {u"c", 0}}},
-    };
-    for (const Case& c : cases) {
-        std::u16string text = c.text;
-        CAPTURE(c.text);
-        std::vector<std::u16string> lines, expected;
-        std::vector<std::size_t> breaks, expectedBreaks;
-        char16_t* cursor = &text[0];
-        char16_t* line = nullptr;
-        std::size_t length = 0, lineBreaks = 0;
-        while (NextLine(cursor, line, length, lineBreaks)) {
-            lines.push_back(std::u16string(line, length));
-            breaks.push_back(lineBreaks);
-            CHECK(line[length] == 0);
-        }
-        for (const Line& l : c.lines)
-            expected.push_back(l.text), expectedBreaks.push_back(l.breaks);
-        CHECK(lines == expected);
-        CHECK(breaks == expectedBreaks);
-    }
-    char16_t* none = nullptr;
-    char16_t* line = nullptr;
-    std::size_t length = 0, breaks = 0;
-    CHECK_FALSE(NextLine(none, line, length, breaks));
-}
-
 TEST_CASE("the example record, current and not")
 {
     Catalogue catalogue;
@@ -222,11 +186,19 @@ TEST_CASE("line ends of every kind give the same catalogue")
 TEST_CASE("encodings")
 {
     Catalogue catalogue;
-    SUBCASE("a byte-order mark spoils the first line only")
+    SUBCASE("a byte-order mark at the text's start is passed over; anywhere else it spoils its line")
     {
-        REQUIRE(Parse(catalogue, 0x0409, "\xEF\xBB\xBF" + Abc0409 + "\r\n#define U0409_00000000000 \"e\""));
+        const std::string mark = "\xEF\xBB\xBF";
+        LoadReport report;
+        REQUIRE(Parse(catalogue, 0x0409, mark + Abc0409 + "\r\n#define U0409_00000000000 \"e\"", &report));
+        CHECK(catalogue.messages.Count() == 2);
+        CHECK(TextOf(catalogue, AbcKey) == u"xyz");
+        CHECK(report.byteOrderMark);
+        REQUIRE(Parse(catalogue, 0x0409, Abc0409 + mark + "#define U0409_00000000000 \"e\"", &report));
         CHECK(catalogue.messages.Count() == 1);
-        CHECK(TextOf(catalogue, 0) == u"e");
+        CHECK_FALSE(report.byteOrderMark);
+        REQUIRE(Parse(catalogue, 0x0409, "\r\n" + mark + Abc0409, &report));
+        CHECK(catalogue.messages.Count() == 0);
     }
     SUBCASE("8-bit text without the marker is read as UTF-16LE and gives nothing")
     {

@@ -22,6 +22,8 @@ const char Help[] =
 void PrintSummary(const std::string& path, const FileView& view, bool havePassPhrase)
 {
     const LoadReport& r = view.report;
+    if (r.bytesRead == 0)
+        return (void)std::printf("%s: 0 bytes: the file is empty\n", path.c_str());
     // Without the right pass phrase the deciphered bytes tell nothing of the text's encoding.
     const char* encoding = r.enciphered && r.records == 0 ? "text of unknown encoding"
                            : r.utf16                      ? "UTF-16LE text"
@@ -29,6 +31,8 @@ void PrintSummary(const std::string& path, const FileView& view, bool havePassPh
     std::printf("%s: %s, %s, %s, %s, %s\n", path.c_str(), Counted(r.bytesRead, "byte").c_str(),
                 r.enciphered ? "enciphered" : "plain", encoding, Counted(size_t(r.records), "record").c_str(),
                 Counted(size_t(r.languages), "language").c_str());
+    if (r.byteOrderMark)
+        std::printf("%s: the text begins with a byte-order mark, which the library passes over\n", path.c_str());
     if (r.enciphered && r.records == 0)
         std::printf("%s: deciphering gave no records: %s\n", path.c_str(),
                     havePassPhrase ? "the pass phrase is not the file's" : "give its pass phrase with --pass-phrase-file");

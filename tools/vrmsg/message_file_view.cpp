@@ -1,6 +1,7 @@
-// The texts come from the library's own loading entry, one load per language, so that what is
-// shown is what the DLL would show. Only the reasons for lines passed over come from a walk of
-// the file's lines here: the library counts those lines but does not say why it passed them.
+// Everything comes from the library's own loading entry, so that what is shown is what the DLL
+// would show: the texts from one load per language, the lines passed over (with the record
+// test's reason) and the records that meet in one key from what the first load tells of its
+// lines, numbered as the library numbers them.
 #include "message_file_view.h"
 
 #include <cstdio>
@@ -17,14 +18,10 @@ namespace vr::msg {
 
 namespace {
 
-// Record layout, in characters from the line's start: #define ULLLL_KKKKKKKKKKK "text"
-constexpr std::size_t ShortestRecord = 28, LetterAt = 8, LanguageAt = 9, UnderscoreAt = 13, KeyAt = 14,
-                      BlankAt = 25, OpeningQuoteAt = 26;
-
 bool Load(Catalogue& catalogue, LanguageId language, const std::u16string& path, const std::u16string& passPhrase,
-          LoadReport& report)
+          LoadReport& report, const LineObserver* observer = nullptr)
 {
-    return LoadMessageFile(catalogue, language, path.c_str(), passPhrase.c_str(), &report);
+    return LoadMessageFile(catalogue, language, path.c_str(), passPhrase.c_str(), &report, ReadChunkBytes, observer);
 }
 
 void TakeTexts(const Catalogue& catalogue, std::map<StringKey, std::u16string>& texts)
@@ -43,82 +40,23 @@ std::vector<LanguageId> LanguagesOf(const Catalogue& catalogue)
     return languages;
 }
 
-// The file's text as the library parses it: deciphered, then UTF-16.
-std::u16string TextOf(std::string bytes, const LoadReport& report, const std::u16string& passPhrase)
+// What the load tells of each line that starts like a record, gathered into the view.
+struct Lines {
+    FileView& view;
+    std::map<std::pair<LanguageId, StringKey>, std::size_t> seen;  // a key's first record line
+};
+
+void SeeRecord(void* context, std::size_t line, uint16_t language, uint64_t key)
 {
-    if (report.enciphered)
-        ApplyFileCipher(passPhrase.c_str(), reinterpret_cast<uint8_t*>(&bytes[0]), bytes.size());
-    std::u16string text;
-    if (report.utf16) {
-        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-            text += char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
-        return text.substr(0, text.find(u'\0'));
-    }
-    bytes = bytes.substr(0, bytes.find('\0'));
-    int units = platform::Utf8ToUtf16(bytes.c_str(), nullptr, 0);
-    text.assign(std::size_t(units > 0 ? units : 1), u'\0');
-    platform::Utf8ToUtf16(bytes.c_str(), &text[0], units);
-    text.pop_back();
-    return text;
+    auto& lines = *static_cast<Lines*>(context);
+    auto [at, added] = lines.seen.emplace(std::make_pair(language, key), line);
+    if (!added)
+        lines.view.meetings.push_back({language, key, at->second, line});
 }
 
-bool StartsWith(const char16_t* line, const char* prefix)
+void SeePassedOver(void* context, std::size_t line, const char* why)
 {
-    for (; *prefix; ++line, ++prefix)
-        if (*line != char16_t(*prefix))
-            return false;
-    return true;
-}
-
-const char* WhyNotARecord(const char16_t* line, std::size_t n)
-{
-    if (n < ShortestRecord)
-        return "too short for a record";
-    if (line[n - 1] != u'"')
-        return "the line does not end with the closing quote (is something behind it?)";
-    if (line[LetterAt] != u'U' && line[LetterAt] != u'L')
-        return "the letter after \"#define \" is neither U nor L";
-    if (line[UnderscoreAt] != u'_')
-        return "no '_' between the language and the key";
-    if (line[BlankAt] != u' ')
-        return "no blank after the key";
-    if (line[OpeningQuoteAt] != u'"')
-        return "no opening quote after the blank";
-    return nullptr;
-}
-
-uint64_t Hex(const char16_t* field, std::size_t digits)
-{
-    uint64_t value = 0;
-    for (std::size_t i = 0; i < digits; ++i) {
-        char16_t c = field[i];
-        int d = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'F' ? c - u'A' + 10 : c >= u'a' && c <= u'f' ? c - u'a' + 10 : -1;
-        if (d < 0)
-            return value;
-        value = value * 16 + uint64_t(d);
-    }
-    return value;
-}
-
-void WalkLines(std::u16string text, FileView& view)
-{
-    std::map<std::pair<LanguageId, StringKey>, std::size_t> seen;
-    std::size_t number = 1;
-    char16_t* cursor = text.empty() ? nullptr : &text[0];
-    char16_t* line = nullptr;
-    for (std::size_t length = 0, breaks = 0; NextLine(cursor, line, length, breaks); number += breaks) {
-        if (!StartsWith(line, "#define "))
-            continue;
-        if (const char* why = WhyNotARecord(line, length)) {
-            view.passedOver.push_back({number, why});
-            continue;
-        }
-        LanguageId language = LanguageId(Hex(line + LanguageAt, 4));
-        StringKey key = Hex(line + KeyAt, 11);
-        auto [at, added] = seen.emplace(std::make_pair(language, key), number);
-        if (!added)
-            view.meetings.push_back({language, key, at->second, number});
-    }
+    static_cast<Lines*>(context)->view.passedOver.push_back({line, why});
 }
 
 } // namespace
@@ -132,7 +70,12 @@ bool ViewMessageFile(const std::string& path, const std::u16string& passPhrase, 
     if (!ReadWholeFile(path, bytes))
         return why = CannotRead(), false;
     Catalogue catalogue;
-    Load(catalogue, 0, path16, passPhrase, view.report);
+    Lines lines{view, {}};
+    LineObserver observer;
+    observer.context = &lines;
+    observer.record = SeeRecord;
+    observer.passedOver = SeePassedOver;
+    Load(catalogue, 0, path16, passPhrase, view.report, &observer);
     if (!view.report.opened)
         return why = "cannot open the file", false;
     for (LanguageId language : LanguagesOf(catalogue)) {
@@ -141,7 +84,6 @@ bool ViewMessageFile(const std::string& path, const std::u16string& passPhrase, 
         Load(one, language, path16, passPhrase, report);
         TakeTexts(one, view.texts[language]);
     }
-    WalkLines(TextOf(std::move(bytes), view.report, passPhrase), view);
     return true;
 }
 

@@ -5,8 +5,49 @@
 
 #include "catalogue/file_cipher.h"
 #include "catalogue/platform.h"
+#include "catalogue/record_format.h"
 
 namespace vr::reference {
+
+namespace {
+
+bool IsLineEnd(char16_t c)
+{
+    return c <= u'\r' && (c == u'\r' || c == u'\n' || c == 0);
+}
+
+char16_t* SkipToLineEnd(char16_t* p)
+{
+    while (!IsLineEnd(*p))
+        ++p;
+    return p;
+}
+
+// Turns the run of CR and LF at end into NULs, counting the line ends in it; the next line's
+// start, or null at the text's end. A CR is followed by another character or the NUL.
+char16_t* SplitLineAt(char16_t* end, std::size_t& breaks)
+{
+    breaks = 0;
+    while (*end == u'\r' || *end == u'\n') {
+        if (*end == u'\n' || end[1] != u'\n')
+            ++breaks;
+        *end++ = 0;
+    }
+    return *end ? end : nullptr;
+}
+
+} // namespace
+
+bool NextLine(char16_t*& cursor, char16_t*& line, std::size_t& length, std::size_t& breaks)
+{
+    if (!cursor)
+        return false;
+    line = cursor;
+    char16_t* end = SkipToLineEnd(cursor);
+    length = std::size_t(end - line);
+    cursor = SplitLineAt(end, breaks);
+    return true;
+}
 
 namespace {
 
@@ -81,6 +122,7 @@ CatalogueView ParseWhole(const std::string& bytes, LanguageId currentLanguage, u
     view.replaced = true;
     view.fileIsUtf8 = text8.find("#define U0") != std::string::npos;
     std::u16string text = view.fileIsUtf8 ? ConvertWhole(text8) : TakeUtf16(bytes);
+    text.erase(0, ByteOrderMarkLength(text.c_str(), text.size()));  // the one rule added since
     text.push_back(0);
     WholeCatalogue catalogue;
     catalogue.messages.SetBucketCount(bucketCount, false);
@@ -98,8 +140,8 @@ CatalogueView ParseWhole(const std::string& bytes, LanguageId currentLanguage, u
 CatalogueView LoadWhole(const std::string& fileBytes, LanguageId currentLanguage, const char16_t* passPhrase,
                         uint32_t bucketCount)
 {
-    std::string peek = fileBytes.substr(0, 499);
-    bool plain = std::strstr(peek.c_str(), "#define") != nullptr;
+    std::string peek = fileBytes.substr(0, PlainMarkerReach);  // formerly 499 bytes
+    bool plain = fileBytes.empty() || std::strstr(peek.c_str(), PlainMarker) != nullptr;
     std::string bytes = fileBytes;
     if (!plain && !bytes.empty())
         ApplyFileCipher(passPhrase, reinterpret_cast<uint8_t*>(&bytes[0]), bytes.size());
