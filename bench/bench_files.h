@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/crc_table.h"
 #include "catalogue/message_writer.h"
 #include "catalogue/utf8.h"
 
@@ -80,7 +81,7 @@ inline BenchFile WriteBenchFile(const std::wstring& path, int messageCount, int 
     std::FILE* out = _wfopen(path.c_str(), L"wb");
     if (!out)
         return file;
-    static const vr::CrcTable table = vr::MakeCrcTable();
+    static const vr::CrcTable& table = vr::KeyCrcTable;
     std::mt19937 random(7);
     std::string line;
     for (int l = 0; l < languageCount; ++l) {

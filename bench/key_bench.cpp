@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/crc_table.h"
 #include "catalogue/string_key.h"
 
 using namespace vr;
@@ -52,7 +53,7 @@ static double NanosecondsPerText(KeyFunction key, const CrcTable& table, const s
 int main(int argc, char** argv)
 {
     const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
-    static const CrcTable table = MakeCrcTable();
+    static const CrcTable& table = KeyCrcTable;
     const bool carryLess = CarryLessAvailable();
     const KeyMethod chosen = CurrentKeyMethod();
     std::printf("key of a text: StringKeyOf through the table (%d units a step) and by carry-less multiply%s, "

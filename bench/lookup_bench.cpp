@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/crc_table.h"
 #include "catalogue/message_writer.h"
 #include "catalogue/utf8.h"
 
@@ -265,7 +266,7 @@ bool MakeGettextCatalogue(const std::vector<Message>& messages, const std::strin
 // What VrGetStr does, without the export: the published catalogue held for the lookup.
 const char16_t* Lookup(vr::CatalogueGenerations& generations, const char16_t* text)
 {
-    static const vr::CrcTable table = vr::MakeCrcTable();
+    static const vr::CrcTable& table = vr::KeyCrcTable;
     vr::CatalogueLookup lookup(generations);
     return vr::Translate(lookup.catalogue, table, BenchLanguage, text);
 }

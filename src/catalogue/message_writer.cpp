@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "catalogue/crc_table.h"
 #include "catalogue/file_cipher.h"
+#include "catalogue/record_format.h"
 #include "catalogue/utf8.h"
 
 namespace vr {
 
-constexpr std::size_t LongestSourceText = 0xFFF;  // three hexadecimal length digits
 constexpr char16_t Backslash = u'\\';
 
 template <class Char>
@@ -52,8 +53,9 @@ static bool AppendRecordStart(std::basic_string<Char>& line, const CrcTable& tab
 {
     if (source.size() > LongestSourceText || source.find(char16_t(0)) != std::u16string::npos)
         return false;
-    for (char c : std::string("#define U"))
-        line += Char(c);
+    for (const char* c = RecordMarker; *c; ++c)
+        line += Char(*c);
+    line += Char('U');
     AppendHex(line, language, 4);
     line += Char('_');
     AppendHex(line, source.size(), 3);
@@ -82,9 +84,7 @@ static bool AppendLine(std::string& out, const std::u16string& line, TextEncodin
 
 // The reader takes a text for UTF-8 only when "#define U0" occurs in it. A record gives that
 // when its language is below 0x1000; when none is, a comment line at the top carries the byte
-// string. The reader passes over the comment, as it does any line that is not a record, and
-// the first record then lies on the second line, where a byte-order mark added by some other
-// tool could not spoil it.
+// string. The reader passes over the comment, as it does any line that is not a record.
 template <class Record>
 static bool NeedsUtf8Marker(const std::vector<Record>& records)
 {
@@ -97,7 +97,7 @@ static bool NeedsUtf8Marker(const std::vector<Record>& records)
 std::optional<std::string> WriteMessageFile(const std::vector<MessageRecord>& records,
                                             TextEncoding encoding)
 {
-    static const CrcTable table = MakeCrcTable();
+    static const CrcTable& table = KeyCrcTable;
     std::string out;
     if (encoding == TextEncoding::Utf8 && NeedsUtf8Marker(records))
         out += "// UTF-8 text: #define U0 marks the encoding\r\n";
@@ -123,7 +123,7 @@ static std::size_t ExpectedSize(const std::vector<Utf8MessageRecord>& records)
 // and the tools check their texts before they write them.
 std::optional<std::string> WriteUtf8MessageFile(const std::vector<Utf8MessageRecord>& records)
 {
-    static const CrcTable table = MakeCrcTable();
+    static const CrcTable& table = KeyCrcTable;
     std::string out;
     out.reserve(ExpectedSize(records));
     if (NeedsUtf8Marker(records))

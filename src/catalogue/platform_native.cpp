@@ -2,6 +2,7 @@
 // machine). Paths are converted to UTF-8; UTF-8 text is decoded as MultiByteToWideChar decodes
 // valid input, with U+FFFD for each malformed sequence.
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <random>
 #include <thread>
@@ -20,51 +21,16 @@ std::FILE* OpenForReading(const char16_t* path)
     return std::fopen(utf8.c_str(), "rb");
 }
 
-// Continuation bytes that a lead byte announces; -1 for a byte that cannot lead (a
-// continuation byte, the overlong leads C0 and C1, and F5 to FF, beyond U+10FFFF).
-static int ContinuationCount(unsigned char lead)
-{
-    if (lead >= 0xC2 && lead < 0xE0)
-        return 1;
-    if (lead >= 0xE0 && lead < 0xF0)
-        return 2;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 3;
-    return -1;
-}
-
-// Decodes one sequence at p; advances p past it. Malformed sequences give U+FFFD and consume
-// the lead byte and any continuation bytes that were valid so far.
-static char32_t DecodeOne(const unsigned char*& p)
-{
-    unsigned char lead = *p++;
-    if (lead < 0x80)
-        return lead;
-    int more = ContinuationCount(lead);
-    if (more < 0)
-        return 0xFFFD;
-    char32_t c = lead & (0x3F >> more);
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-    for (int i = 0; i < more; ++i) {
-        if (*p < low || *p > high)
-            return 0xFFFD;
-        c = (c << 6) | (*p++ & 0x3F);
-        low = 0x80;
-        high = 0xBF;
-    }
-    return c;
-}
-
 int Utf8ToUtf16(const char* text, char16_t* out, int capacity)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + std::strlen(text);
     int count = 0;
     for (;;) {
-        char32_t c = *p ? DecodeOne(p) : 0;
+        char32_t c = 0;
+        bool wellFormed;
+        if (*p)
+            p += DecodeUtf8(p, end, c, wellFormed);
         int units = c >= 0x10000 ? 2 : 1;
         if (out) {
             if (count + units > capacity)

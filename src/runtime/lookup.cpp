@@ -7,7 +7,7 @@ const wchar_t* TranslateText(const wchar_t* text)
     return WithTranslation(text, [](const wchar_t* answer) { return answer; });
 }
 
-uint64_t TextKey(const wchar_t* text) { return StringKeyOf(state.crcTable, AsText(text)); }
+uint64_t TextKey(const wchar_t* text) { return StringKeyOf(KeyCrcTable, AsText(text)); }
 
 int MessageCount()
 {

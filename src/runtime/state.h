@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/crc_table.h"
 #include "catalogue/generations.h"
 
 namespace vr {
@@ -45,7 +46,6 @@ struct RuntimeState {
     // During VrInit: the language whose texts the first load kept besides the language list, so
     // that selecting it as the start language need not read the file again; 0 otherwise.
     LanguageId PreloadedLanguage = 0;
-    CrcTable crcTable = MakeCrcTable();
     LoadReport LastLoad;  // what the latest load of the message file met, for the diagnostics
     wchar_t LanguageNameBuffer[NameCapacity] = {};
     wchar_t LanguageAbbrNameBuffer[NameCapacity] = {};
@@ -72,7 +72,7 @@ template <class Use>
 auto WithTranslation(const wchar_t* text, Use use)
 {
     CatalogueLookup lookup(state.catalogues);
-    return use(AsWide(Translate(lookup.catalogue, state.crcTable, state.CurrentLanguage, AsText(text))));
+    return use(AsWide(Translate(lookup.catalogue, KeyCrcTable, state.CurrentLanguage, AsText(text))));
 }
 
 // Copies text into a buffer of `capacity` characters, cut to capacity - 1 and always ended by NUL.

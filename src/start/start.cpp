@@ -36,7 +36,6 @@ static const wchar_t* DefaultMessageFilePath(wchar_t (&result)[PathCapacity])
 
 static void ResetCatalogue()
 {
-    BuildCrcTable(state.crcTable);
     state.CurrentLanguage = 0;
     state.catalogues.initial.messages.SetBucketCount(MessageBucketCount, true);
 }

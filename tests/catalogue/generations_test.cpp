@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "catalogue/crc_table.h"
 #include "catalogue/generations.h"
 #include "catalogue/message_writer.h"
 #include "catalogue_test_support.h"
@@ -17,7 +18,7 @@ using namespace vr::testing;
 
 namespace {
 
-const CrcTable table = MakeCrcTable();
+const CrcTable& table = KeyCrcTable;
 constexpr int MessageTotal = 300;
 
 std::u16string Numbered(const char16_t* prefix, int n)

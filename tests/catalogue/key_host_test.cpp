@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/crc_table.h"
 #include "catalogue/string_key.h"
 #include "support/host_support.h"
 #include "vrRTLu.h"
@@ -70,7 +71,7 @@ std::vector<std::wstring> StringTableTexts()
 
 TEST_CASE("VrGetStringKey gives the bytewise key of every string of Wine's string tables")
 {
-    static const vr::CrcTable table = vr::MakeCrcTable();
+    static const vr::CrcTable& table = vr::KeyCrcTable;
     const std::vector<std::wstring> texts = StringTableTexts();
     MESSAGE(texts.size(), " texts");
     REQUIRE(texts.size() > 1000);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/crc_table.h"
 #include "catalogue_test_support.h"
 
 using namespace vr;
@@ -53,7 +54,7 @@ TEST_CASE("300,000 keys in one bucket load, and enumerate newest first")
     }
     CHECK(inOrder);
     CHECK(position == MessageMap::PositionEnd);
-    const CrcTable table = MakeCrcTable();
+    const CrcTable& table = KeyCrcTable;
     CHECK(std::u16string(Translate(catalogue, table, 0x0409, u"abc")) == u"abc");
 }
 
@@ -63,7 +64,7 @@ TEST_CASE("a key given twice keeps its first place and its last text, whatever t
     REQUIRE(Parse(catalogue, 0x0409,
                   "#define U0409_003352441C2 \"first\"\n#define U0409_00000000010 \"other\"\n"
                   "#define U0409_003352441C2 \"last\"\n"));
-    const CrcTable table = MakeCrcTable();
+    const CrcTable& table = KeyCrcTable;
     CHECK(std::u16string(Translate(catalogue, table, 0x0409, u"abc")) == u"last");
     CHECK(catalogue.messages.Count() == 2);
 }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "catalogue/crc_table.h"
 #include "catalogue/platform.h"
 #include "catalogue/string_key.h"
 #include "mo_texts.h"
@@ -31,7 +32,7 @@ using namespace vr;
 
 namespace {
 
-const CrcTable table = MakeCrcTable();
+const CrcTable& table = KeyCrcTable;
 
 constexpr std::size_t LongestText = 4096;
 constexpr std::size_t PageBytes = 4096;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/crc_table.h"
 #include "catalogue/message_writer.h"
 #include "catalogue/utf8.h"
 #include "support/host_support.h"
@@ -20,7 +21,7 @@
 
 using namespace vr;
 
-static const CrcTable table = MakeCrcTable();
+static const CrcTable& table = KeyCrcTable;
 
 static uint32_t BucketOf(const std::u16string& source)
 {

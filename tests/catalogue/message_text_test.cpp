@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/crc_table.h"
 #include "catalogue_test_support.h"
 
 using namespace vr;
 using namespace vr::testing;
 
-static const CrcTable table = MakeCrcTable();
+static const CrcTable& table = KeyCrcTable;
 static const StringKey AbcKey = 0x00000003352441C2ull;
 static const std::string Abc0409 = "#define U0409_003352441C2 \"xyz\"";
 

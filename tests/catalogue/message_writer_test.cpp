@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "catalogue/crc_table.h"
 #include "catalogue/message_writer.h"
 
 using namespace vr;
 
-static const CrcTable table = MakeCrcTable();
+static const CrcTable& table = KeyCrcTable;
 
 static std::string Narrow(const std::u16string& text)
 {

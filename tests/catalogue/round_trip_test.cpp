@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/crc_table.h"
 #include "catalogue/message_writer.h"
 #include "catalogue_test_support.h"
 
 using namespace vr;
 using namespace vr::testing;
 
-static const CrcTable table = MakeCrcTable();
+static const CrcTable& table = KeyCrcTable;
 
 // Pieces that stress the escaping: quotes, backslashes before digits and x, line breaks,
 // control characters, characters above U+00FF, a surrogate pair, and escape-like text.

@@ -9,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/crc_table.h"
 #include "catalogue_test_support.h"
 #include "catalogue/platform.h"
 
 using namespace vr;
 using namespace vr::testing;
 
-static const CrcTable table = MakeCrcTable();
+static const CrcTable& table = KeyCrcTable;
 
 // Runs check once with each way of taking keys that this processor has (the table's, the
 // carry-less multiply's), then goes back to the way chosen at start.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "catalogue/crc_table.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/utf8.h"
 #include "language_table.h"
@@ -331,7 +332,7 @@ TEST_CASE("records: translated, not fuzzy, not obsolete; both plural forms; the 
     auto* block = static_cast<unsigned char*>(std::calloc(bytes->size() + BlockPadding, 1));
     std::memcpy(block, bytes->data(), bytes->size());
     REQUIRE(ParseMessageText(catalogue, 0x0407, block));
-    const CrcTable table = MakeCrcTable();
+    const CrcTable& table = KeyCrcTable;
     struct Case { std::u16string source; std::u16string translation; };
     const Case cases[] = {
         {u"&File", u"&Datei"},           {u"Close", u"Close"},
@@ -376,7 +377,7 @@ TEST_CASE("two source texts with one key are an error naming both")
     std::vector<po::SourcedRecord> records =
         RecordsOf(Header + "msgid \"plumless\"\nmsgstr \"a\"\n\nmsgid \"buckeroo\"\nmsgstr \"b\"\n", findings);
     REQUIRE(records.size() == 2);
-    const CrcTable table = MakeCrcTable();
+    const CrcTable& table = KeyCrcTable;
     REQUIRE(StringKeyOf(table, records[0].record.source.c_str()) == StringKeyOf(table, records[1].record.source.c_str()));
     std::vector<std::string> errors;
     po::CheckKeys(records, errors);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/crc_table.h"
 #include "catalogue/string_key.h"
 #include "resource_texts.h"
 
@@ -39,7 +40,7 @@ std::vector<std::u16string> WineTexts()
 
 TEST_CASE("keys of every resource text of Wine's programs, either way, equal the bytewise reference")
 {
-    static const CrcTable table = MakeCrcTable();
+    static const CrcTable& table = KeyCrcTable;
     const std::vector<std::u16string> texts = WineTexts();
     MESSAGE(texts.size(), " texts");
     REQUIRE(texts.size() > 10000);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "catalogue/crc_table.h"
 #include "catalogue/plural_rule.h"
 #include "catalogue/utf8.h"
 #include "cli.h"
@@ -52,7 +53,7 @@ void PrintListing(const FileView& view, const Template* source)
 
 const std::u16string* TextOf(const std::map<StringKey, std::u16string>& texts, const std::string& source)
 {
-    static const CrcTable table = MakeCrcTable();
+    static const CrcTable& table = KeyCrcTable;
     std::u16string wide;
     if (!po::Utf8ToUtf16String(source, wide))
         return nullptr;

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <map>
 
+#include "catalogue/crc_table.h"
+#include "catalogue/record_format.h"
 #include "catalogue/string_key.h"
 #include "catalogue/utf8.h"
 #include "cli.h"
@@ -42,7 +44,6 @@ const char Help[] =
     "'xgettext --keyword=VrGetStr'; 'msgcat' merges the two templates.\n"
     "Exit status: 0 when the template was written, 1 on errors, 2 on bad usage.\n";
 
-constexpr size_t LongestKeyedText = 4095;  // a record's length field has three hexadecimal digits
 const char LanguageMenuComment[] =
     "The library shows this menu item as its translation followed by \"/&Language\".";
 
@@ -70,7 +71,7 @@ std::string Reference(const std::string& module, const pe::ResourceText& t)
 // Texts that differ but meet in one key get one translation from the library: worth a word.
 void CheckKey(Extraction& x, const std::string& path, const std::u16string& wide, const std::string& text)
 {
-    static const CrcTable table = MakeCrcTable();
+    static const CrcTable& table = KeyCrcTable;
     auto [at, added] = x.byKey.emplace(StringKeyOf(table, wide.c_str()), x.entries.size() - 1);
     if (!added)
         Diagnose(path, 0, "warning", po::QuotedText(text) + " and " + po::QuotedText(x.entries[at->second].source) +
@@ -103,9 +104,10 @@ void Add(Extraction& x, const std::string& path, const pe::ResourceText& t)
         Diagnose(path, 0, "warning", where + ": the text holds a lone surrogate, which UTF-8 cannot carry; left out");
         return;
     }
-    if (t.text.size() > LongestKeyedText)
+    if (t.text.size() > LongestSourceText)
         Diagnose(path, 0, "warning", where + ": a text of " + std::to_string(t.text.size()) +
-                                         " characters; the library translates none of 4096 or more");
+                                         " characters; the library translates none of " +
+                                         std::to_string(LongestSourceText + 1) + " or more");
     po::Entry& e = EntryFor(x, path, t.text, text);
     e.references.push_back(where);
     bool menu = t.resource.compare(0, 5, "MENU:") == 0;

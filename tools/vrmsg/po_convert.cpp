@@ -1,31 +1,14 @@
+#include "catalogue/crc_table.h"
 #include "po_convert.h"
 
 #include "catalogue/platform.h"
+#include "catalogue/record_format.h"
+#include "catalogue/utf8.h"
 #include "po_check.h"
 
 namespace vr::po {
 
 namespace {
-
-constexpr size_t LongestSourceText = 4095;
-
-// Well-formed UTF-8 as the Unicode standard defines it: no overlong forms, no surrogates,
-// nothing beyond U+10FFFF.
-bool IsUtf8(const std::string& s)
-{
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int more = c < 0x80 ? 0 : c >= 0xC2 && c < 0xE0 ? 1 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
-        if (more < 0 || s.size() - i <= size_t(more))
-            return false;
-        unsigned char low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80, high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
-        for (int k = 1; k <= more; ++k, low = 0x80, high = 0xBF)
-            if (static_cast<unsigned char>(s[i + size_t(k)]) < low || static_cast<unsigned char>(s[i + size_t(k)]) > high)
-                return false;
-        i += size_t(more) + 1;
-    }
-    return true;
-}
 
 std::string Shown(const std::string& text)
 {
@@ -67,7 +50,7 @@ void TakeOne(Taking& t, const std::string& source, std::string& translation, int
         return t.findings.push_back({line, true, "the text " + Shown(source) + " is not UTF-8"});
     if (source16.size() > LongestSourceText)
         return t.findings.push_back({line, false, "the source text " + Shown(source) + " has " + std::to_string(source16.size()) +
-                                                      " characters; a record takes at most 4095; passed over"});
+                                                      " characters; a record takes at most " + std::to_string(LongestSourceText) + "; passed over"});
     if (IsNew(t, source, translation, line))
         t.records.push_back({{t.language, std::move(source16), std::move(translation)}, t.file, line});
 }
@@ -130,7 +113,7 @@ void TakeRecords(std::vector<Entry>& entries, LanguageId language, const std::st
 
 void CheckKeys(const std::vector<SourcedRecord>& records, std::vector<std::string>& errors)
 {
-    static const CrcTable table = MakeCrcTable();
+    static const CrcTable& table = KeyCrcTable;
     std::map<StringKey, const SourcedRecord*> first;
     for (const SourcedRecord& r : records) {
         auto [at, added] = first.emplace(StringKeyOf(table, r.record.source.c_str()), &r);

@@ -1,6 +1,7 @@
 // vrmsg stats: per language, how many of the program's texts a message file translates.
 #include <cstdio>
 
+#include "catalogue/crc_table.h"
 #include "cli.h"
 #include "message_file_view.h"
 #include "po_convert.h"
@@ -55,7 +56,7 @@ void PrintLanguage(LanguageId language, const std::map<StringKey, std::u16string
                 Counted(total, "text").c_str(), total ? translated * 100 / total : 100);
     if (!missing)
         return;
-    static const CrcTable table = MakeCrcTable();
+    static const CrcTable& table = KeyCrcTable;
     for (const SourceText& s : source.texts) {
         std::u16string wide;
         po::Utf8ToUtf16String(s.text, wide);

@@ -1,3 +1,4 @@
+#include "catalogue/crc_table.h"
 #include "template_texts.h"
 
 #include <set>
@@ -10,7 +11,7 @@ namespace vr::msg {
 
 static void AddText(Template& t, std::set<std::string>& seen, const std::string& text, const po::Entry& e, bool plural)
 {
-    static const CrcTable table = MakeCrcTable();
+    static const CrcTable& table = KeyCrcTable;
     std::u16string wide;
     if (!seen.insert(text).second || !po::Utf8ToUtf16String(text, wide))
         return;
