@@ -19,17 +19,28 @@
 # PSEUDO adds to the message file a pseudo-translation of TEMPLATE (`vrmsg pseudo`, language
 # 0x0501), for trying layouts.
 #
-# VRRTLU_VRMSG is the command that runs vrmsg: the SDK's bin/vrmsg.exe, through the cross
-# compiling emulator (wine) when the build runs elsewhere than on Windows. Set it to a native
-# vrmsg to build without one. Within vrRTLu's own build, _vrrtlu_vrmsg_target names the target
-# that makes it, so that it is built first.
+# A PO file that does not exist yet is left out (a project's first build has none: they are made
+# from the template, which comes from the built program): the message file holds the PO files
+# that exist, and is empty while none does. Configuring and building say which are missing; the
+# build configures itself again once a missing one appears in its folder.
+#
+# VRRTLU_VRMSG is the command that runs vrmsg. On Windows it is the SDK's bin/vrmsg.exe; on a
+# Linux x86-64 build machine the SDK's bin/linux-x86_64/vrmsg; elsewhere bin/vrmsg.exe through
+# the toolchain's emulator (CMAKE_CROSSCOMPILING_EMULATOR, such as wine). Set it to a vrmsg
+# built for the build machine to choose another. Within vrRTLu's own build,
+# _vrrtlu_vrmsg_target names the target that makes it, so that it is built first.
 include_guard(GLOBAL)
 
+get_filename_component(_vrrtlu_sdk "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 if(NOT DEFINED VRRTLU_VRMSG)
-  if(CMAKE_HOST_WIN32 OR NOT CMAKE_CROSSCOMPILING_EMULATOR)
-    set(VRRTLU_VRMSG "${CMAKE_CURRENT_LIST_DIR}/../../../bin/vrmsg.exe")
-  else()
-    set(VRRTLU_VRMSG ${CMAKE_CROSSCOMPILING_EMULATOR} "${CMAKE_CURRENT_LIST_DIR}/../../../bin/vrmsg.exe")
+  set(_vrrtlu_native "${_vrrtlu_sdk}/bin/linux-x86_64/vrmsg")
+  if(CMAKE_HOST_WIN32)
+    set(VRRTLU_VRMSG "${_vrrtlu_sdk}/bin/vrmsg.exe")
+  elseif(CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64|AMD64)$"
+         AND EXISTS "${_vrrtlu_native}")
+    set(VRRTLU_VRMSG "${_vrrtlu_native}")
+  elseif(CMAKE_CROSSCOMPILING_EMULATOR AND EXISTS "${_vrrtlu_sdk}/bin/vrmsg.exe")
+    set(VRRTLU_VRMSG ${CMAKE_CROSSCOMPILING_EMULATOR} "${_vrrtlu_sdk}/bin/vrmsg.exe")
   endif()
 endif()
 
@@ -42,13 +53,17 @@ function(vrrtlu_add_message_file)
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vrrtlu_add_message_file: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
+  if(NOT VRRTLU_VRMSG)
+    string(CONCAT why "vrrtlu_add_message_file: no vrmsg that this build machine (${CMAKE_HOST_SYSTEM_NAME} "
+                      "${CMAKE_HOST_SYSTEM_PROCESSOR}) can run: ${_vrrtlu_sdk}/bin/linux-x86_64/vrmsg serves "
+                      "Linux x86-64 only, and bin/vrmsg.exe needs Windows or an emulator. Either set VRRTLU_VRMSG "
+                      "to a vrmsg built for this machine, or set CMAKE_CROSSCOMPILING_EMULATOR (such as wine) in "
+                      "the toolchain file, as the SDK's lib/cmake/vrRTLu/toolchains/mingw-*.cmake do.")
+    message(FATAL_ERROR "${why}")
+  endif()
   set(target ${arg_TARGET})
   set(vr ${CMAKE_CURRENT_BINARY_DIR}/${target}.vr)
-  set(po_files "")
-  foreach(po ${arg_PO})
-    get_filename_component(po ${po} ABSOLUTE)
-    list(APPEND po_files ${po})
-  endforeach()
+  _vrrtlu_existing_po_files(${target} po_files missing ${arg_PO})
   set(template ${arg_TEMPLATE})
   if(NOT template)
     set(template ${CMAKE_CURRENT_SOURCE_DIR}/${target}.pot)
@@ -59,7 +74,10 @@ function(vrrtlu_add_message_file)
     set(resource_template ${CMAKE_CURRENT_BINARY_DIR}/${target}-resources.pot)
   endif()
   get_filename_component(resource_template ${resource_template} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
-  if(arg_PSEUDO)
+  if(arg_PSEUDO AND NOT EXISTS ${template})
+    message(STATUS "vrrtlu_add_message_file(${target}): no template ${template} yet, so no pseudo-translation")
+    _vrrtlu_watch_for(${template})
+  elseif(arg_PSEUDO)
     set(pseudo ${CMAKE_CURRENT_BINARY_DIR}/${target}_pseudo.po)
     add_custom_command(OUTPUT ${pseudo}
       COMMAND ${VRRTLU_VRMSG} pseudo -o ${pseudo} ${template}
@@ -81,8 +99,18 @@ function(vrrtlu_add_message_file)
   if(arg_UTF16)
     list(APPEND options --utf16)
   endif()
+  if(po_files)
+    set(make_file ${VRRTLU_VRMSG} build -o ${vr} ${options} ${po_files})
+  else()
+    set(make_file ${CMAKE_COMMAND} -E touch ${vr})  # nothing to translate yet: an empty file
+  endif()
+  set(tell_missing "")
+  if(missing)
+    set(tell_missing COMMAND ${CMAKE_COMMAND} -E echo "${missing}")
+  endif()
   add_custom_command(OUTPUT ${vr}
-    COMMAND ${VRRTLU_VRMSG} build -o ${vr} ${options} ${po_files}
+    ${tell_missing}
+    COMMAND ${make_file}
     DEPENDS ${depends}
     COMMENT "Building the message file ${target}.vr"
     VERBATIM)
@@ -100,6 +128,47 @@ function(vrrtlu_add_message_file)
     DEPENDS ${target} ${_vrrtlu_vrmsg_target}
     COMMENT "Extracting the resource texts of ${target} into ${resource_template}"
     VERBATIM)
+endfunction()
+
+# The PO files that exist now in out; what is said of the missing ones in missing_text, also
+# told at once. Their folders are watched, so that a new PO file reconfigures the build.
+function(_vrrtlu_existing_po_files target out missing_text)
+  set(found "")
+  set(missing "")
+  foreach(po ${ARGN})
+    get_filename_component(po ${po} ABSOLUTE)
+    if(EXISTS ${po})
+      list(APPEND found ${po})
+    else()
+      list(APPEND missing ${po})
+      _vrrtlu_watch_for(${po})
+    endif()
+  endforeach()
+  set(text "")
+  if(missing)
+    list(JOIN missing ", " names)
+    if(found)
+      set(holds "holds the others until then")
+    else()
+      set(holds "stays empty until one does: nothing is translated")
+    endif()
+    # No semicolon in the text: it would cut the build's echo of it in two.
+    string(CONCAT text "vrrtlu_add_message_file(${target}): no PO file yet at ${names}, and ${target}.vr ${holds}. "
+                       "`cmake --build . --target ${target}_pot` extracts the program's texts into a template, "
+                       "from which msginit makes a PO file (see the host guide).")
+    message(STATUS "${text}")
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
+  set(${missing_text} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Configures again when something appears in the nearest folder of path that exists.
+function(_vrrtlu_watch_for path)
+  get_filename_component(folder ${path} DIRECTORY)
+  while(NOT EXISTS ${folder})
+    get_filename_component(folder ${folder} DIRECTORY)
+  endwhile()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${folder})
 endfunction()
 
 # The message file as the program's VERBARIUM resource, compiled again whenever it changes.

@@ -66,3 +66,11 @@ if(VR_ARCH STREQUAL x86)
             "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/sdk/message_host/run_host.cmake)
 endif()
+
+# A project's first build, before any PO file exists, to a translated program, with the SDK
+# alone: its toolchain file for this architecture and its vrmsg for the build machine.
+add_test(NAME sdk_first_build
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/sdk -DBINARY=${CMAKE_CURRENT_BINARY_DIR}/sdk_first_build
+          -DSDK=${VR_SDK_DIR} -DARCH=${VR_ARCH} -DGENERATOR=${CMAKE_GENERATOR}
+          "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/sdk/first_build/run_first_build.cmake)
