@@ -19,6 +19,10 @@ if(WIN32)
                    ${CMAKE_CURRENT_BINARY_DIR}/vrmsg_chain ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vrmsg>
                    $<TARGET_FILE:chain_host>
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  add_test(NAME vrmsg_line_numbers
+           COMMAND bash ${VR_TOOLS_TESTS}/scripts/line_numbers.sh ${CMAKE_CURRENT_BINARY_DIR}/vrmsg_lines
+                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vrmsg> $<TARGET_FILE:chain_host>
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
 if(WIN32)
   # A MENUEX template as GNU windres writes it, in a program of its own; extract on it, with the
