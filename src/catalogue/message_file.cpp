@@ -7,7 +7,9 @@
 //   data has room for a chunk behind it and for one unit more, so every line handed on is
 //   followed by a unit that the parser may overwrite;
 // - a line is handed on once its end (a CR, an LF or the text's NUL) has been read, or at the
-//   end of the source; a record cut by a chunk boundary is therefore whole when it is parsed.
+//   end of the source; a record cut by a chunk boundary is therefore whole when it is parsed;
+// - this is the one place where a message file's text is cut into lines and the lines counted:
+//   the library's report and vrmsg check (through a LineObserver) both take their numbers here.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

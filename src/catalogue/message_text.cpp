@@ -15,7 +15,6 @@ constexpr char16_t CR = u'\r';
 constexpr char16_t LF = u'\n';
 constexpr char16_t Backslash = u'\\';
 
-int HexValue(char16_t c) { return HexDigitValue(c); }
 
 bool IsOctal(char16_t c) { return c >= u'0' && c <= u'7'; }
 
@@ -45,8 +44,8 @@ std::size_t DecodeOneEscape(const char16_t* text, std::size_t r, std::size_t n, 
         return n - r < 3 ? n - r : 3;  // three characters, whatever they are, within the text
     }
     case u'x': {
-        int d1 = HexValue(text[r + 1]), d2 = d1 >= 0 ? HexValue(text[r + 2]) : -1;
-        int d3 = d2 >= 0 ? HexValue(text[r + 3]) : -1;
+        int d1 = HexDigitValue(text[r + 1]), d2 = d1 >= 0 ? HexDigitValue(text[r + 2]) : -1;
+        int d3 = d2 >= 0 ? HexDigitValue(text[r + 3]) : -1;
         if (d1 == 0 && d2 >= 0 && d3 >= 0) {
             *out = char16_t(d2 * 16 + d3);
             return 4;
