@@ -114,6 +114,13 @@ printf '#define U0407_005854A6B8B "&Datei"\r\n#define U0407_005854A6B8B "&Akte"\
 run 0 "meet.vr:2: the record of 0407 with key 005854A6B8B meets the one on line 1" check meet.vr
 printf 'nothing here\n' >empty.vr
 run 1 "would load no language" check empty.vr
+: >zero.vr
+run 1 "zero.vr: 0 bytes: the file is empty" check zero.vr
+printf '\xEF\xBB\xBF#define U0407_005854A6B8B "&Datei"\r\n' >bom.vr
+run 0 "bom.vr: the text begins with a byte-order mark, which the library passes over" check bom.vr
+run 0 "plain, UTF-8 text, 1 record, 1 language" check bom.vr
+{ printf '/*'; head -c 1000 /dev/zero | tr '\0' '-'; printf '*/\r\n#define U0407_005854A6B8B "&Datei"\r\n'; } >long_comment.vr
+run 0 "long_comment.vr: 1042 bytes, plain, UTF-8 text, 1 record, 1 language" check long_comment.vr
 
 # dump: listing, and PO files that build the same records again.
 msgfilter --keep-header -i de.po -o app.pot sed -e d 2>/dev/null || fail "msgfilter could not make the template"
