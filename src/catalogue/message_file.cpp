@@ -236,6 +236,7 @@ bool SplitLines(LineStream<Unit>& stream, std::size_t from, LoadBuilder& builder
         if (unit > u'\r' || (unit != 0 && unit != u'\r' && unit != u'\n'))
             continue;
         HandOn(stream, builder, stream.data + stream.start, i - stream.start);
+        stream.data[i] = unit;  // the parser may have overwritten it, and a CR must stay one
         if (unit == 0)
             return true;
         builder.lineNumber += EndsLine(stream, i) ? 1 : 0;

@@ -102,6 +102,29 @@ TEST_CASE("plain files: the record marker within the first 64 KB, and the empty 
     }
 }
 
+// A line whose fields are not ASCII is converted on its own; the CR LF behind it still ends
+// one line, whatever the chunk size.
+TEST_CASE("line numbers: CR LF, LF and CR each end one line, after every kind of line")
+{
+    const std::string lines[] = {"#define U04\xC3\xA9" "7_0030CC4E161 \"x\"", "// comment", "",
+                                 "#define U0407_003352441C2 \"a\" "};
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        std::string bytes;
+        for (const std::string& line : lines)
+            bytes += line + end;
+        TempFile file(bytes);
+        for (std::size_t chunk : {std::size_t(1), std::size_t(2), std::size_t(29), ReadChunkBytes}) {
+            CAPTURE(end.size());
+            CAPTURE(chunk);
+            Catalogue catalogue;
+            LoadReport report;
+            LoadMessageFile(catalogue, 0x0409, file.widePath.c_str(), nullptr, &report, chunk);
+            CHECK(report.records == 1);
+            CHECK(report.firstPassedOverLine == 4);
+        }
+    }
+}
+
 TEST_CASE("a file cut short keeps the records before the cut")
 {
     std::string file = Abc0409 + "#define U0409_00000000000 \"e\"\r\n";

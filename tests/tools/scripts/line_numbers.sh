@@ -2,8 +2,10 @@
 # The lines the library numbers and those vrmsg check numbers are one and the same, for LF,
 # CRLF and CR line ends, with and without a byte-order mark: a host under Wine writes the
 # library's debug lines (seen through WINEDEBUG=warn+seh, as the host guide says) and vrmsg check
-# reads the same file. Each file holds a record on line 2, lines that look like records but are
-# none on lines 4 and 7, and a record on line 6 that the library must translate.
+# reads the same file. Each file holds records on lines 1 and 6 that the library must translate
+# (the first behind the byte-order mark, when there is one), on line 3 a record whose language
+# field is not ASCII (the reader converts such a line on its own), and lines that look like
+# records but are none on lines 4 and 7.
 #   line_numbers.sh WORK_DIR EMULATOR VRMSG_EXE CHAIN_HOST_EXE
 set -uo pipefail
 work=$1 emulator=$2 vrmsg=$3 host=$4
@@ -11,9 +13,8 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work"
 failures=0
 printf '0407\tabc\tABC\n0407\tdef\tDEF\n' >expectations.txt
 
-lines=('// a comment' '#define U0407_003352441C2 "ABC"' '' '#define U0407_003352441C2 "ABC" '
-       '// "#define U0407_0000 short" below, then "def"' '#define U0407_0030CC4E161 "DEF"'
-       '#define U0407_0000 "short key"')
+lines=('#define U0407_003352441C2 "ABC"' '// a comment' '#define U04é7_0030CC4E161 "x"'
+       '#define U0407_003352441C2 "ABC" ' '' '#define U0407_0030CC4E161 "DEF"' '#define U0407_0000 "short key"')
 file_with() {  # LINE_END BOM
     local end=$1 bom=$2 line
     printf '%b' "$bom"
