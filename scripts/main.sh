@@ -19,14 +19,15 @@ on_display() {
 }
 
 shoot() {
-  local arch=$1 prefix=$2
+  local arch=$1 prefix=$2 loader=wine
+  [ "$arch" = x64 ] && loader=$VR_WINE  # the 64-bit loader for a 64-bit program
   echo "== vrprobe ($arch)"
-  wine "$out/sdk/bin/$arch/vrprobe.exe" | tr -d '\r'
+  "$loader" "$out/sdk/bin/$arch/vrprobe.exe" | tr -d '\r'
   echo
   echo "== Field Notes ($arch), one screenshot per language"
   local handshake
   handshake=$(mktemp -d /tmp/vrsample-shots.XXXXXX)
-  wine explorer /desktop=FieldNotes,1000x700 "$out/sample/$arch/vrsample.exe" \
+  "$VR_WINE" explorer /desktop=FieldNotes,1000x700 "$out/sample/$arch/vrsample.exe" \
        --screenshot-each-language "$(winepath -w "$handshake")" &
   local sample=$! n=0
   while kill -0 "$sample" 2>/dev/null; do

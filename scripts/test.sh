@@ -30,7 +30,7 @@ run_ctest() {
     export WINEARCH=$dir
     source scripts/wine-env.sh
     cd "build/$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
-      'wine cmd /c exit </dev/null >/dev/null 2>&1; ctest --output-on-failure --timeout 300 -j "$1"' _ "$jobs"
+      '"$VR_WINE" cmd /c exit </dev/null >/dev/null 2>&1; ctest --output-on-failure --timeout 300 -j "$1"' _ "$jobs"
   ) 2>&1 | tee "build/$dir/ctest.log"
   return "${PIPESTATUS[0]}"
 }

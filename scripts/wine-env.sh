@@ -12,7 +12,15 @@ if [ -z "${VR_KEEP_WINEPREFIX:-}" ] || [ -z "${WINEPREFIX:-}" ]; then
   export WINEPREFIX
   trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX"' EXIT
 fi
-wineboot -i >/dev/null 2>&1
+# VR_WINE: the loader for the prefix's own programs (cmd, wineboot, explorer are 64-bit in a
+# 64-bit prefix). Debian's `wine` is the 32-bit loader, which hands a 64-bit program to
+# start.exe to be started as a second process (cmake/mingw.cmake says more); wine64 runs it.
+VR_WINE=wine
+if [ "$WINEARCH" = win64 ] && [ -x /usr/lib/wine/wine64 ]; then
+  VR_WINE=/usr/lib/wine/wine64
+fi
+export VR_WINE
+"$VR_WINE" wineboot -i >/dev/null 2>&1
 wineserver -w
 # Wine's own fonts (fonts-wine: Tahoma for dialogs, Marlett for the caption buttons) are not
 # found where Debian installs them; in the prefix's font folder they are.
