@@ -90,15 +90,18 @@ TEST_CASE("a plain file: what was found, the languages, the start language, no r
                             NoRedirect, NoHookLine});
 }
 
-TEST_CASE("nothing to translate: a missing file, one that cannot be opened, an empty path")
+TEST_CASE("nothing to translate: a missing file, one that cannot be opened, an empty file, an empty path")
 {
     Started started;
     const std::wstring missing = started.directory.PathOf(L"missing.vr");
     const std::wstring locked = started.directory.Write(L"locked.vr", {{German, u"abc", u"ABC"}});
     HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     REQUIRE(lock != INVALID_HANDLE_VALUE);
+    const std::wstring empty = started.directory.PathOf(L"empty.vr");
+    REQUIRE(WriteBytes(empty, ""));
     struct Case { std::wstring file; std::string line; };
     const Case cases[] = {
+        {empty, "message file " + Utf8(empty) + ": found, but it is empty: nothing is translated"},
         {missing, "message file " + Utf8(missing) + ": not found: nothing is translated"},
         {locked, "message file " + Utf8(locked) + ": found, but it cannot be opened: nothing is translated"},
         {L"", "no message file (the path is empty): nothing is translated"},
