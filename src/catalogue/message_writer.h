@@ -28,8 +28,8 @@ enum class TextEncoding { Utf8, Utf16LE };
 // The bytes of a message file holding the records in order, lines ended by CR LF. A UTF-8 file
 // is guaranteed to contain "#define U0" before any zero byte (a comment line at the top gives it
 // when no record's language is below 0x1000). Nothing when a translation holds U+0000, a source
-// text holds U+0000 or is longer than 4095 characters, or (UTF-8 only) a text holds a lone
-// surrogate, which has no UTF-8 form.
+// text holds U+0000 or is longer than LongestSourceText (record_format.h), or (UTF-8 only) a
+// text holds a lone surrogate, which has no UTF-8 form.
 std::optional<std::string> WriteMessageFile(const std::vector<MessageRecord>& records,
                                             TextEncoding encoding);
 

@@ -44,9 +44,6 @@ void PrintLines(const std::string& path, const FileView& view)
 {
     for (const PassedLine& p : view.passedOver)
         std::printf("%s:%zu: passed over: %s\n", path.c_str(), p.line, p.why.c_str());
-    if (view.passedOver.size() != size_t(view.report.linesPassedOver))
-        std::printf("%s: the library passed over %d lines, of which %zu are shown\n", path.c_str(),
-                    view.report.linesPassedOver, view.passedOver.size());
     for (const KeyMeeting& m : view.meetings)
         std::printf("%s:%zu: the record of %04X with key %011llX meets the one on line %zu; the library keeps "
                     "this one's text\n", path.c_str(), m.laterLine, m.language, (unsigned long long)m.key, m.firstLine);

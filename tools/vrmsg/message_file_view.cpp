@@ -5,11 +5,7 @@
 #include "message_file_view.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
-#include "catalogue/file_cipher.h"
-#include "catalogue/platform.h"
 #include "cli.h"
 #include "language_table.h"
 #include "po_convert.h"
@@ -59,23 +55,29 @@ void SeePassedOver(void* context, std::size_t line, const char* why)
     static_cast<Lines*>(context)->view.passedOver.push_back({line, why});
 }
 
-} // namespace
-
-bool ViewMessageFile(const std::string& path, const std::u16string& passPhrase, FileView& view, std::string& why)
+// The load with no current language, which fills the view's report, lines and meetings.
+void LoadWithLines(Catalogue& catalogue, const std::u16string& path, const std::u16string& passPhrase, FileView& view)
 {
-    std::u16string path16;
-    std::string bytes;
-    if (!po::Utf8ToUtf16String(path, path16))
-        return why = "the file's name is not UTF-8", false;
-    if (!ReadWholeFile(path, bytes))
-        return why = CannotRead(), false;
-    Catalogue catalogue;
     Lines lines{view, {}};
     LineObserver observer;
     observer.context = &lines;
     observer.record = SeeRecord;
     observer.passedOver = SeePassedOver;
-    Load(catalogue, 0, path16, passPhrase, view.report, &observer);
+    Load(catalogue, 0, path, passPhrase, view.report, &observer);
+}
+
+} // namespace
+
+bool ViewMessageFile(const std::string& path, const std::u16string& passPhrase, FileView& view, std::string& why)
+{
+    std::u16string path16;
+    std::string bytes;  // read once to tell a file that cannot be read, with the reason, apart
+    if (!po::Utf8ToUtf16String(path, path16))
+        return why = "the file's name is not UTF-8", false;
+    if (!ReadWholeFile(path, bytes))
+        return why = CannotRead(), false;
+    Catalogue catalogue;
+    LoadWithLines(catalogue, path16, passPhrase, view);
     if (!view.report.opened)
         return why = "cannot open the file", false;
     for (LanguageId language : LanguagesOf(catalogue)) {

@@ -1,6 +1,6 @@
 // Turning the entries of PO files into message-file records, with what only the runtime needs
 // checked: a record is keyed by its source text alone (length and CRC-32), holds no U+0000,
-// and takes source texts of fewer than 4096 characters.
+// and takes source texts of at most LongestSourceText characters (record_format.h).
 #pragma once
 
 #include <map>
