@@ -168,6 +168,27 @@ TEST_CASE("lines that look like records but are none: how many, and the line of 
                             NoRedirect, NoHookLine});
 }
 
+TEST_CASE("a plain file behind a long comment, and one that begins with a byte-order mark")
+{
+    Started started;
+    const std::string record = "#define U0407_003352441C2 \"ABC\"\r\n";  // the key of "abc"
+    struct Case { std::wstring name; std::string bytes; };
+    const Case cases[] = {
+        {L"long_comment.vr", "/*" + std::string(2000, '-') + "*/\r\n" + record},
+        {L"byte_order_mark.vr", "\xEF\xBB\xBF" + record},
+    };
+    for (const Case& c : cases) {
+        const std::wstring file = started.directory.PathOf(c.name);
+        REQUIRE(WriteBytes(file, c.bytes));
+        HostRun run = started.Run(InitCommand(file, German, L"-", NoHookNoRedirect));
+        CheckLibraryLines(run, {Prefix + "message file " + Utf8(file) + ": found, " + Size(file) +
+                                    " bytes read, plain UTF-8 text, 1 record in 1 language: 0407",
+                                Prefix + "start language: 0407 asked for (by the host); 0407 (" + Name(German) +
+                                    ") chosen, 1 text",
+                                NoRedirect, NoHookLine});
+    }
+}
+
 TEST_CASE("a start language the file lacks: what was asked for, from where, and what was chosen")
 {
     Started started;
