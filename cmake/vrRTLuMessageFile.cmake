@@ -21,7 +21,8 @@
 #
 # A PO file that does not exist yet is left out (a project's first build has none: they are made
 # from the template, which comes from the built program): the message file holds the PO files
-# that exist, and is empty while none does. Configuring and building say which are missing; the
+# that exist, and while none does only the SOURCE_LANGUAGE, or nothing at all without one (an
+# empty file). Configuring and building say which are missing; the
 # build configures itself again once a missing one appears in its folder.
 #
 # VRRTLU_VRMSG is the command that runs vrmsg. On Windows it is the SDK's bin/vrmsg.exe; on a
@@ -99,7 +100,7 @@ function(vrrtlu_add_message_file)
   if(arg_UTF16)
     list(APPEND options --utf16)
   endif()
-  if(po_files)
+  if(po_files OR arg_SOURCE_LANGUAGE)
     set(make_file ${VRRTLU_VRMSG} build -o ${vr} ${options} ${po_files})
   else()
     set(make_file ${CMAKE_COMMAND} -E touch ${vr})  # nothing to translate yet: an empty file
@@ -150,7 +151,10 @@ function(_vrrtlu_existing_po_files target out missing_text)
     if(found)
       set(holds "holds the others until then")
     else()
-      set(holds "stays empty until one does: nothing is translated")
+      set(holds "lists only the source language until one does: nothing is translated")
+      if(NOT arg_SOURCE_LANGUAGE)
+        set(holds "stays empty until one does: nothing is translated")
+      endif()
     endif()
     # No semicolon in the text: it would cut the build's echo of it in two.
     string(CONCAT text "vrrtlu_add_message_file(${target}): no PO file yet at ${names}, and ${target}.vr ${holds}. "

@@ -21,7 +21,8 @@ using po::Diagnostic;
 const char Help[] =
     "Usage: vrmsg build -o OUTPUT [OPTION]... [LANGUAGE=]FILE.po...\n"
     "Make a message file of the translations in PO files, after checking them as strictly\n"
-    "as 'msgfmt --check' does and for what the library needs.\n\n"
+    "as 'msgfmt --check' does and for what the library needs. With --source-language, no PO\n"
+    "file is needed: the file then lists the program's own language alone.\n\n"
     "  -o, --output=FILE            the message file to write\n"
     "      --pass-phrase-file=FILE  encipher under the pass phrase on FILE's first line\n"
     "                               (printable ASCII, at most 259 characters)\n"
@@ -138,13 +139,17 @@ void AddFile(Build& build, const Input& input)
 }
 
 // The source language needs one record to be listed: the first text, translated to itself.
+// Before any file has a translation (a project's first build) the text is the language's own
+// English name, which a translation may give later like any other text.
 bool AddSourceLanguage(Build& build, const Language& language)
 {
     if (build.languages.count(language.id))
         return true;
-    if (build.records.empty())
-        return Diagnose("vrmsg build", 0, "error", "the source language needs a text: no file has a translation"), false;
-    po::SourcedRecord first = build.records.front();
+    po::SourcedRecord first = {{language.id, {}, language.name}, "", 0};
+    if (!build.records.empty())
+        first = build.records.front();
+    else
+        po::Utf8ToUtf16String(language.name, first.record.source);
     first.record.language = language.id;
     std::string utf8;
     AppendUtf8(utf8, first.record.source);
@@ -188,8 +193,8 @@ int ReadRequest(ParsedArguments& parsed, Request& r, std::string& why)
     r.enciphered = o.count("--pass-phrase-file") > 0;
     r.statistics = o.count("--statistics") > 0;
     r.allowPositional = o.count("--allow-positional") > 0;
-    if (r.output.empty() || parsed.operands.empty())
-        return why = "an output (-o FILE) and at least one PO file are needed", 2;
+    if (r.output.empty() || (parsed.operands.empty() && !o.count("--source-language")))
+        return why = "an output (-o FILE) and at least one PO file or --source-language are needed", 2;
     if (r.utf16 && !r.enciphered)
         return why = "--utf16 needs --pass-phrase-file: a plain message file is UTF-8", 2;
     if (o.count("--source-language") && !(r.source = LanguageOfDigits(o["--source-language"], why)))

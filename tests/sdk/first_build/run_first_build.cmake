@@ -62,8 +62,11 @@ expect_in("configuring" "vrrtlu_add_message_file(embedded_host): no PO file yet 
 expect_in("configuring" "`cmake --build . --target embedded_host_pot`")
 expect_in("configuring" "no template ${source}/po/first_build.pot yet")
 run("the first build" ${CMAKE_COMMAND} --build ${build})
-expect_in("the first build" "no PO file yet at ${source}/po/de.po, ${source}/po/fr.po, and beside_host.vr stays empty")
+expect_in("the first build" "no PO file yet at ${source}/po/de.po, ${source}/po/fr.po, and beside_host.vr lists only the source language")
 expect_translations("Hello, world")
+# Before any translation, the file of a program with a SOURCE_LANGUAGE lists that language alone.
+run("checking the first message file" ${SDK}/bin/linux-x86_64/vrmsg check ${build}/bin/beside_host.vr)
+expect_in("checking the first message file" "1 record, 1 language\n  0409 ")
 
 run("extracting the template" ${CMAKE_COMMAND} --build ${build} --target embedded_host_pot)
 file(MAKE_DIRECTORY ${source}/po)
