@@ -38,11 +38,27 @@ void Append(DiagnosticLine& line, const wchar_t* format, ...)
     va_end(arguments);
 }
 
+// The line in UTF-8 on the process's standard error, as vrrun --verbose asks; a console or a
+// pipe alike, and nothing when there is no such handle.
+void WriteToStandardError(const DiagnosticLine& line)
+{
+    HANDLE output = GetStdHandle(STD_ERROR_HANDLE);
+    if (!output || output == INVALID_HANDLE_VALUE)
+        return;
+    char bytes[LineCapacity * 3];
+    const int count = WideCharToMultiByte(CP_UTF8, 0, line.text, line.length, bytes, sizeof bytes, nullptr, nullptr);
+    DWORD written;
+    if (count > 0)
+        WriteFile(output, bytes, static_cast<DWORD>(count), &written, nullptr);
+}
+
 void Emit(DiagnosticLine& line)
 {
     line.text[line.length++] = L'\n';
     line.text[line.length] = 0;
     OutputDebugStringW(line.text);
+    if (state.DiagnosticsToStandardError)
+        WriteToStandardError(line);
 }
 
 DiagnosticLine StartLine()

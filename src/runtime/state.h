@@ -35,6 +35,7 @@ struct RuntimeState {
     int Initialised = 0;
     uint32_t InitOptions = 0;
     int ExtractedFromResource = 0;
+    bool DiagnosticsToStandardError = false;  // vrrun --verbose: each diagnostic line on stderr too
     wchar_t MessageFilePath[PathCapacity] = {};
     wchar_t PassPhrase[PathCapacity] = {};
     wchar_t TempFilePath[PathCapacity] = {};

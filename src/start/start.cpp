@@ -9,6 +9,7 @@
 #include "runtime/lookup.h"
 #include "runtime/message_source.h"
 #include "runtime/state.h"
+#include "start/run_request.h"
 #include "switch/switch.h"
 #include "ui/follow.h"
 #include "ui/ui.h"
@@ -170,6 +171,16 @@ int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startL
         return 1;
     HHOOK hook = TranslationHook();
     return hook ? static_cast<int>(reinterpret_cast<intptr_t>(hook)) : 0;
+}
+
+uint32_t StartInProgram(const RunRequest* request)
+{
+    if (!request || request->size != sizeof(RunRequest))
+        return RunRequestRefused;
+    state.DiagnosticsToStandardError = (request->flags & RunVerbose) != 0;
+    Start(request->messageFile, request->passPhrase, request->startLanguage, nullptr, request->options, nullptr,
+          nullptr);
+    return RunStarted;
 }
 
 // The hooks go and the redirected slots get their former loaders back, while the state they

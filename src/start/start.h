@@ -12,6 +12,11 @@ namespace vr {
 int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startLanguage,
           const unsigned short* languageFilter, uint32_t options, const void* codeAddress, void* slotAddress);
 
+struct RunRequest;
+// vrrun's start of a program not built for the library: Start with the request's options, and
+// its flags set first so that every diagnostic line of the start goes where they ask. A RunStatus.
+uint32_t StartInProgram(const RunRequest* request);
+
 // At unload: the hook and the waiting hooks go, the redirected slots get their former loaders.
 void Unload();
 

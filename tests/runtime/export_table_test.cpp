@@ -163,7 +163,8 @@ struct LoadedLibrary {
 
 } // namespace
 
-TEST_CASE("the export directory names the DLL and exactly the 19 functions, numbered 1 to 19")
+// The 19 functions of the public header and _VrRun, the entry vrrun starts a program through.
+TEST_CASE("the export directory names the DLL and exactly the 20 functions, numbered 1 to 20")
 {
     LoadedLibrary library;
     REQUIRE(library.module != nullptr);
@@ -171,10 +172,10 @@ TEST_CASE("the export directory names the DLL and exactly the 19 functions, numb
     REQUIRE(image.size != 0);
     const ExportTable table = ReadExports(image);
     CHECK(table.dllName == "vrRTLu.dll");
-    CHECK(table.functionCount == 19);
-    REQUIRE(table.named.size() == 19);
+    CHECK(table.functionCount == 20);
+    REQUIRE(table.named.size() == 20);
     const IMAGE_DATA_DIRECTORY* dir = Directory(image, IMAGE_DIRECTORY_ENTRY_EXPORT);
-    for (DWORD i = 0; i < 19; ++i) {
+    for (DWORD i = 0; i < 20; ++i) {
         const Export& e = table.named[i];
         CAPTURE(i);
         CHECK(e.name == vrtest::ExportNames[i]);
