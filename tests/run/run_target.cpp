@@ -1,0 +1,98 @@
+// A program that was not built for the library (it does not import it) for vrrun's tests: what
+// it was given and what it sees, on standard output, by the mode of its first argument:
+//   args          its command line as the system gives it, then each argument on a line
+//   exit N        ends at once with exit code N (decimal or 0x hexadecimal)
+//   dialog        whether the library was there when main began, and its first dialog's texts
+//   pages         how many private regions are writable and executable at once
+//   marker FILE   writes FILE, so that a test can tell that the program ran
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void Print(const std::wstring& line)
+{
+    char bytes[4096];
+    const int count = WideCharToMultiByte(CP_UTF8, 0, (line + L"\n").c_str(), -1, bytes, sizeof bytes, nullptr, nullptr);
+    DWORD written;
+    if (count > 1)
+        WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, count - 1, &written, nullptr);
+}
+
+int ShowArguments()
+{
+    Print(L"command line: " + std::wstring(GetCommandLineW()));
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 1; i < count; ++i)
+        Print(L"argument: [" + std::wstring(arguments[i]) + L"]");
+    LocalFree(arguments);
+    return 0;
+}
+
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 255);
+    return text;
+}
+
+INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+int ShowDialog(bool libraryAtStart)
+{
+    Print(std::wstring(L"library at start: ") + (libraryAtStart ? L"yes" : L"no"));
+    HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(100), nullptr, Quiet, 0);
+    if (!dialog)
+        Print(L"no dialog: error " + std::to_wstring(GetLastError()));
+    Print(L"caption: " + WindowText(dialog));
+    Print(L"label: " + WindowText(GetDlgItem(dialog, 101)));
+    DestroyWindow(dialog);
+    return 0;
+}
+
+bool WritableAndExecutable(const MEMORY_BASIC_INFORMATION& region)
+{
+    return region.State == MEM_COMMIT && region.Type == MEM_PRIVATE &&
+           (region.Protect & (PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY));
+}
+
+int CountWritableExecutable()
+{
+    int count = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (auto* at = static_cast<char*>(nullptr); VirtualQuery(at, &region, sizeof region);
+         at = static_cast<char*>(region.BaseAddress) + region.RegionSize)
+        count += WritableAndExecutable(region) ? 1 : 0;
+    Print(L"writable executable regions: " + std::to_wstring(count));
+    return 0;
+}
+
+int WriteMarker(const wchar_t* path)
+{
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(file);
+    return 0;
+}
+
+} // namespace
+
+int main()
+{
+    const bool libraryAtStart = GetModuleHandleW(L"vrRTLu.dll") != nullptr;
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    const std::wstring mode = count > 1 ? arguments[1] : L"";
+    if (mode == L"exit" && count > 2)
+        ExitProcess(static_cast<UINT>(std::wcstoul(arguments[2], nullptr, 0)));
+    if (mode == L"marker" && count > 2)
+        return WriteMarker(arguments[2]);
+    if (mode == L"dialog")
+        return ShowDialog(libraryAtStart);
+    if (mode == L"pages")
+        return CountWritableExecutable();
+    return ShowArguments();
+}
