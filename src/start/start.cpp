@@ -160,9 +160,13 @@ int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startL
     state.PreloadedLanguage = 0;
     DiagnoseStartLanguage(choice);
 
-    if (!(options & NoStringRedirect))
+    if (!(options & NoStringRedirect) && (options & WholeProgram)) {
+        RedirectWholeProgram();
+        WatchDllLoads();
+    }
+    if (!(options & NoStringRedirect) && (codeAddress || slotAddress || !(options & WholeProgram)))
         RedirectStringLoader(codeAddress, slotAddress);
-    else
+    else if (options & NoStringRedirect)
         Diagnose(L"string resources: not redirected (NoStringRedirect)");
     if ((options & NoHook) != NoHook)
         InstallTranslationHook();
@@ -185,8 +189,21 @@ uint32_t StartInProgram(const RunRequest* request)
 
 // The hooks go and the redirected slots get their former loaders back, while the state they
 // call into still exists.
+void ThreadStarted()
+{
+    if (state.Initialised && (state.InitOptions & WholeProgram) && (state.InitOptions & NoHook) != NoHook)
+        HookCurrentThread();
+}
+
+void ThreadEnded()
+{
+    if (state.InitOptions & WholeProgram)
+        UnhookCurrentThread();
+}
+
 void Unload()
 {
+    StopWatchingDllLoads();
     RemoveTranslationHook();
     RemoveWaitingHooks();
     RestoreStringLoader();

@@ -17,6 +17,10 @@ struct RunRequest;
 // its flags set first so that every diagnostic line of the start goes where they ask. A RunStatus.
 uint32_t StartInProgram(const RunRequest* request);
 
+// WholeProgram: each thread that starts after VrInit gets the hook, which goes as the thread ends.
+void ThreadStarted();
+void ThreadEnded();
+
 // At unload: the hook and the waiting hooks go, the redirected slots get their former loaders.
 void Unload();
 

@@ -13,6 +13,26 @@ namespace vr {
 
 static HHOOK hookHandle = nullptr;  // installed by VrInit on its thread, removed at unload
 
+// WholeProgram: the hooks of the threads started after VrInit, each removed as its thread ends.
+struct ThreadHook {
+    DWORD thread;
+    HHOOK hook;
+};
+constexpr int ThreadHookCapacity = 256;
+static ThreadHook threadHooks[ThreadHookCapacity] = {};
+static SRWLOCK threadHookLock = SRWLOCK_INIT;
+
+// A top-level window of the whole program: its menu bar is translated before it is first drawn
+// (no drop-down of it has opened yet), and slots bound since the last walk are redirected.
+static void ProgramWindowCreated(HWND window)
+{
+    if (!(state.InitOptions & WholeProgram) || (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD))
+        return;
+    RedirectEveryImportSlot();
+    if (HMENU menu = GetMenu(window))
+        SetupMenu(menu);
+}
+
 static void TranslateMenuIfAny(WPARAM menu)
 {
     if (menu)
@@ -22,6 +42,9 @@ static void TranslateMenuIfAny(WPARAM menu)
 static void HandleSentMessage(const CWPSTRUCT& record)
 {
     switch (record.message) {
+    case WM_CREATE:
+        ProgramWindowCreated(record.hwnd);
+        break;
     case WM_INITDIALOG:
         SetupDialog(record.hwnd);
         break;
@@ -53,10 +76,45 @@ HHOOK InstallTranslationHook()
 
 HHOOK TranslationHook() { return hookHandle; }
 
+void HookCurrentThread()
+{
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId());
+    if (!hook)
+        return;
+    AcquireSRWLockExclusive(&threadHookLock);
+    for (ThreadHook& slot : threadHooks)
+        if (!slot.hook) {
+            slot = {GetCurrentThreadId(), hook};
+            hook = nullptr;
+            break;
+        }
+    ReleaseSRWLockExclusive(&threadHookLock);
+    if (hook)  // no room: a hook that unload could not remove must not stay
+        UnhookWindowsHookEx(hook);
+}
+
+void UnhookCurrentThread()
+{
+    AcquireSRWLockExclusive(&threadHookLock);
+    for (ThreadHook& slot : threadHooks)
+        if (slot.hook && slot.thread == GetCurrentThreadId()) {
+            UnhookWindowsHookEx(slot.hook);
+            slot = {};
+        }
+    ReleaseSRWLockExclusive(&threadHookLock);
+}
+
 void RemoveTranslationHook()
 {
     if (hookHandle)
         UnhookWindowsHookEx(hookHandle);
+    AcquireSRWLockExclusive(&threadHookLock);
+    for (ThreadHook& slot : threadHooks)
+        if (slot.hook) {
+            UnhookWindowsHookEx(slot.hook);
+            slot = {};
+        }
+    ReleaseSRWLockExclusive(&threadHookLock);
 }
 
 } // namespace vr

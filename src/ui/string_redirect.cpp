@@ -9,7 +9,8 @@
 #include <cwchar>
 
 #include "runtime/diagnostics.h"
-#include "runtime/state.h"  // WithTranslation
+#include "runtime/lookup.h"  // TranslateText
+#include "runtime/state.h"   // WithTranslation
 #include "ui/ui.h"
 
 extern "C" {
@@ -32,7 +33,9 @@ struct RedirectedSlot {
     void* slot;
     void* formerContent;
 };
-constexpr int RedirectedSlotCapacity = 2;  // one found by the code scan, one named by the host
+// One found by the code scan, one named by the host, and with WholeProgram every slot of
+// every module that holds LoadStringW (import_slots.cpp).
+constexpr int RedirectedSlotCapacity = 1024;
 
 RedirectedSlot redirectedSlots[RedirectedSlotCapacity] = {};
 int redirectedSlotCount = 0;
@@ -228,6 +231,15 @@ const wchar_t* RedirectSlotOrSayWhyNot(void* slotAddress)
 
 } // namespace
 
+bool RedirectImportSlot(void* slot)
+{
+    if (!HoldsAddress(slot, ImportedLoadString()))
+        return false;
+    if (!previousLoadString)
+        previousLoadString = ImportedLoadString();
+    return previousLoadString == ImportedLoadString() && Redirect(slot, ImportedLoadString());
+}
+
 void RedirectStringLoader(const void* codeAddress, void* slotAddress)
 {
     if (!codeAddress && !slotAddress)
@@ -284,15 +296,47 @@ void RestoreStringLoader()
     redirectedSlotCount = 0;
 }
 
+namespace {
+
+// WholeProgram: a string of a system DLL, loaded for itself, is left as it is.
+bool TranslatesFor(HINSTANCE instance)
+{
+    return !(state.InitOptions & WholeProgram) || IsProgramModule(instance);
+}
+
+// With a buffer length of 0 the loader hands back, in the buffer, a read-only pointer to the
+// resource text, which has no NUL of its own. With WholeProgram a text that has a translation
+// gets a pointer to the translation in its place, which lives as long as a VrGetStr answer does.
+int PointToTranslation(LPWSTR buffer, int length)
+{
+    const wchar_t* resource = *reinterpret_cast<const wchar_t* const*>(buffer);
+    if (!(state.InitOptions & WholeProgram) || !resource || length >= 4096)
+        return length;
+    wchar_t text[4096];
+    std::memcpy(text, resource, length * sizeof(wchar_t));
+    text[length] = 0;
+    if (MarkOf(text) != TextMark::None)
+        return length;
+    const wchar_t* answer = TranslateText(text);
+    if (answer == text)
+        return length;
+    *reinterpret_cast<const wchar_t**>(buffer) = answer;
+    return static_cast<int>(std::wcslen(answer));
+}
+
+} // namespace
+
 // Keeps LoadStringW's contract: the text in the caller's buffer, terminated, its length as the
-// result. With a buffer length of 0 the loader hands back a read-only pointer to the resource
-// text in place of the text; there is nothing to translate in place then, so it passes through,
-// as does a result that claims more characters than the buffer can hold.
+// result. A result that claims more characters than the buffer can hold passes through.
 int WINAPI TranslatingLoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferLength)
 {
     const auto previous = reinterpret_cast<LoadStringFunction>(previousLoadString);
     const int length = previous ? previous(instance, id, buffer, bufferLength) : 0;
-    if (length <= 0 || bufferLength <= 0 || !buffer || length >= bufferLength)
+    if (length <= 0 || !buffer || !TranslatesFor(instance))
+        return length;
+    if (bufferLength == 0)
+        return PointToTranslation(buffer, length);
+    if (bufferLength < 0 || length >= bufferLength)
         return length;
     const TextMark mark = MarkOf(buffer);
     if (mark == TextMark::NotTranslated) {  // shown as written, less the marker

@@ -42,12 +42,25 @@ LRESULT CALLBACK TranslationHookProc(int code, WPARAM wParam, LPARAM lParam);
 // The hook on the calling thread; null when it could not be installed (GetLastError says why).
 HHOOK InstallTranslationHook();
 HHOOK TranslationHook();  // null when none is installed
-void RemoveTranslationHook();
+void RemoveTranslationHook();  // with the hooks of the other threads
+// WholeProgram: a hook on each thread as it starts, removed as it ends.
+void HookCurrentThread();
+void UnhookCurrentThread();
 
 void RedirectStringLoader(const void* codeAddress, void* slotAddress);
 void RedirectByCodeScan(const void* codeAddress);
 void RedirectSlot(void* slotAddress);
 void RestoreStringLoader();
+// Redirects a slot that holds USER32's LoadStringW; false when it holds anything else.
+bool RedirectImportSlot(void* slot);
+// WholeProgram: every LoadStringW slot of every module (program_modules.cpp); the count redirected now.
+int RedirectEveryImportSlot();
+void RedirectWholeProgram();  // the same, with its diagnostic line
+// The slots of each DLL loaded from now on, as it is loaded; undone at unload.
+void WatchDllLoads();
+void StopWatchingDllLoads();
+// The executable and the modules not loaded from the Windows folder.
+bool IsProgramModule(HINSTANCE instance);
 int WINAPI TranslatingLoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferLength);
 
 } // namespace vr

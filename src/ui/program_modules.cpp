@@ -1,0 +1,189 @@
+// The whole program (WholeProgram): which modules are the program's own, and every LoadStringW
+// import slot of every module in the process, redirected to the translating loader. A module
+// is the program's own unless it was loaded from the Windows folder (the system's DLLs); the
+// executable always is, wherever it lies (Wine's own programs live in the system folder). Every
+// slot that holds USER32's LoadStringW is redirected, the system DLLs' too, since a common
+// control loads the program's strings by the program's instance handle; the translating loader
+// translates only strings of the program's own modules. The library's own slot is left alone:
+// it is the way to the loader itself. Slots bound later (delay-loaded USER32, DLLs loaded
+// later) are found by the walks that follow: at each DLL load and at each top-level window.
+#include <windows.h>
+#include <psapi.h>
+
+#include <cwchar>
+
+#include "runtime/diagnostics.h"
+#include "ui/ui.h"
+
+namespace vr {
+
+namespace {
+
+constexpr DWORD ModuleCapacity = 1024;
+
+SRWLOCK walkLock = SRWLOCK_INIT;  // one walk at a time: two would redirect a slot twice
+
+// The library's own image, from the linker: asking the loader would take its lock, which a DLL
+// load holds while its notification waits for a walk.
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+HMODULE LibraryModule() { return reinterpret_cast<HMODULE>(&__ImageBase); }
+
+// The bytes [rva, rva + size) of a mapped image whose headers give its size, or null outside it.
+template <class T>
+T* InImage(HMODULE module, DWORD imageSize, DWORD rva, DWORD count = 1)
+{
+    if (rva == 0 || rva > imageSize || count > (imageSize - rva) / sizeof(T))
+        return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<BYTE*>(module) + rva);
+}
+
+const IMAGE_NT_HEADERS* HeadersOf(HMODULE module)
+{
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE || dos->e_lfanew <= 0 || dos->e_lfanew > 4096)
+        return nullptr;
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const BYTE*>(module) + dos->e_lfanew);
+    if (nt->Signature != IMAGE_NT_SIGNATURE || nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR_MAGIC)
+        return nullptr;
+    return nt;
+}
+
+// Each slot of one import address table, up to its null end or the image's end.
+int RedirectTable(HMODULE module, DWORD imageSize, DWORD tableRva)
+{
+    int redirected = 0;
+    for (DWORD rva = tableRva; auto* slot = InImage<void*>(module, imageSize, rva); rva += sizeof(void*)) {
+        if (!*slot)
+            break;
+        redirected += RedirectImportSlot(slot) ? 1 : 0;
+    }
+    return redirected;
+}
+
+int RedirectImports(HMODULE module, DWORD imageSize, const IMAGE_DATA_DIRECTORY& directory)
+{
+    int redirected = 0;
+    const DWORD count = directory.Size / sizeof(IMAGE_IMPORT_DESCRIPTOR);
+    const auto* descriptors = InImage<IMAGE_IMPORT_DESCRIPTOR>(module, imageSize, directory.VirtualAddress, count);
+    for (DWORD i = 0; descriptors && i < count && descriptors[i].Name; ++i)
+        redirected += RedirectTable(module, imageSize, descriptors[i].FirstThunk);
+    return redirected;
+}
+
+// The slots of delay-loaded DLLs hold the real address only once bound; a later walk finds them.
+int RedirectDelayImports(HMODULE module, DWORD imageSize, const IMAGE_DATA_DIRECTORY& directory)
+{
+    int redirected = 0;
+    const DWORD count = directory.Size / sizeof(IMAGE_DELAYLOAD_DESCRIPTOR);
+    const auto* descriptors = InImage<IMAGE_DELAYLOAD_DESCRIPTOR>(module, imageSize, directory.VirtualAddress, count);
+    for (DWORD i = 0; descriptors && i < count && descriptors[i].DllNameRVA; ++i)
+        redirected += RedirectTable(module, imageSize, descriptors[i].ImportAddressTableRVA);
+    return redirected;
+}
+
+int RedirectModule(HMODULE module)
+{
+    const IMAGE_NT_HEADERS* nt = HeadersOf(module);
+    if (!nt || module == LibraryModule())
+        return 0;
+    const DWORD size = nt->OptionalHeader.SizeOfImage;
+    const IMAGE_DATA_DIRECTORY* directories = nt->OptionalHeader.DataDirectory;
+    const DWORD present = nt->OptionalHeader.NumberOfRvaAndSizes;
+    int redirected = 0;
+    if (present > IMAGE_DIRECTORY_ENTRY_IMPORT)
+        redirected += RedirectImports(module, size, directories[IMAGE_DIRECTORY_ENTRY_IMPORT]);
+    if (present > IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT)
+        redirected += RedirectDelayImports(module, size, directories[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT]);
+    return redirected;
+}
+
+bool StartsWith(const wchar_t* text, const wchar_t* prefix)
+{
+    return _wcsnicmp(text, prefix, std::wcslen(prefix)) == 0;
+}
+
+// What ntdll hands a DLL-load notification (the loaded and the unloaded share the layout).
+struct DllLoadData {
+    ULONG flags;
+    const void* fullName;  // UNICODE_STRING
+    const void* baseName;
+    void* base;
+    ULONG size;
+};
+using DllLoadCallback = VOID(NTAPI*)(ULONG reason, const DllLoadData* data, PVOID context);
+using RegisterFunction = LONG(NTAPI*)(ULONG flags, DllLoadCallback callback, PVOID context, PVOID* cookie);
+using UnregisterFunction = LONG(NTAPI*)(PVOID cookie);
+constexpr ULONG DllLoaded = 1;
+
+void* dllLoadCookie = nullptr;
+
+// Runs under the loader's lock, with the new DLL's imports bound: its own slots are redirected.
+VOID NTAPI DllLoadedCallback(ULONG reason, const DllLoadData* data, PVOID)
+{
+    if (reason != DllLoaded || !data || !data->base)
+        return;
+    AcquireSRWLockExclusive(&walkLock);
+    RedirectModule(static_cast<HMODULE>(data->base));
+    ReleaseSRWLockExclusive(&walkLock);
+}
+
+void* NtdllFunction(const char* name)
+{
+    return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), name));
+}
+
+} // namespace
+
+void WatchDllLoads()
+{
+    const auto registerFunction = reinterpret_cast<RegisterFunction>(NtdllFunction("LdrRegisterDllNotification"));
+    if (!registerFunction || registerFunction(0, DllLoadedCallback, nullptr, &dllLoadCookie) != 0) {
+        dllLoadCookie = nullptr;
+        Diagnose(L"string resources: DLLs loaded later are not watched: the system gives no notification; "
+                 L"their slots are found when a top-level window is created");
+    }
+}
+
+void StopWatchingDllLoads()
+{
+    const auto unregisterFunction = reinterpret_cast<UnregisterFunction>(NtdllFunction("LdrUnregisterDllNotification"));
+    if (dllLoadCookie && unregisterFunction)
+        unregisterFunction(dllLoadCookie);
+    dllLoadCookie = nullptr;
+}
+
+int RedirectEveryImportSlot()
+{
+    HMODULE modules[ModuleCapacity];
+    DWORD bytes = 0;
+    if (!K32EnumProcessModules(GetCurrentProcess(), modules, sizeof modules, &bytes))
+        return 0;
+    AcquireSRWLockExclusive(&walkLock);
+    int redirected = 0;
+    for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < ModuleCapacity; ++i)
+        redirected += RedirectModule(modules[i]);
+    ReleaseSRWLockExclusive(&walkLock);
+    return redirected;
+}
+
+void RedirectWholeProgram()
+{
+    const int redirected = RedirectEveryImportSlot();
+    Diagnose(L"string resources: %d import slot%ls of LoadStringW in the program's modules now lead to the "
+             L"translating loader (WholeProgram)", redirected, PluralEnding(redirected));
+}
+
+// A data-file module (its handle marked in the low bits) or one whose path cannot be read is
+// taken as the program's: the system's own strings come from modules it loaded as modules.
+bool IsProgramModule(HINSTANCE instance)
+{
+    if (!instance || instance == GetModuleHandleW(nullptr))
+        return true;
+    wchar_t path[MAX_PATH], windows[MAX_PATH];
+    if (!GetModuleFileNameW(instance, path, MAX_PATH) || !GetWindowsDirectoryW(windows, MAX_PATH - 1))
+        return true;
+    std::wcscat(windows, L"\\");
+    return !StartsWith(path, windows);
+}
+
+} // namespace vr
