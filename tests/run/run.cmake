@@ -1,5 +1,7 @@
 # vrrun: a program that does not import the library, started through vrrun and read from outside.
 add_executable(run_target ${CMAKE_CURRENT_LIST_DIR}/run_target.cpp ${CMAKE_CURRENT_LIST_DIR}/run_target.rc)
-target_link_libraries(run_target PRIVATE shell32)
+target_link_libraries(run_target PRIVATE shell32 comctl32)
+add_library(run_plugin SHARED ${CMAKE_CURRENT_LIST_DIR}/run_plugin.cpp)
+set_target_properties(run_plugin PROPERTIES PREFIX "")
 vr_add_host_test(vrrun_test ${CMAKE_CURRENT_LIST_DIR}/vrrun_test.cpp)
-add_dependencies(vrrun_test run_target vrrun)
+add_dependencies(vrrun_test run_target run_plugin vrrun)

@@ -5,8 +5,14 @@
 //   dialog        whether the library was there when main began, and its first dialog's texts
 //   pages         how many private regions are writable and executable at once
 //   marker FILE   writes FILE, so that a test can tell that the program ran
+//   whole         what a program not built for the library shows: its strings loaded by itself,
+//                 by a pointer (buffer length 0), by a DLL loaded later and by the common
+//                 controls (a property-sheet page title), a system DLL's own string, its menu bar
+//                 as its window is created, and a dialog of a thread started later
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
+#include <prsht.h>
 
 #include <cstdlib>
 #include <string>
@@ -78,6 +84,100 @@ int WriteMarker(const wchar_t* path)
     return 0;
 }
 
+std::wstring LoadedString(HINSTANCE instance, UINT id)
+{
+    wchar_t text[256] = {};
+    LoadStringW(instance, id, text, 256);
+    return text;
+}
+
+std::wstring PointedString(UINT id)
+{
+    const wchar_t* pointer = nullptr;
+    const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&pointer), 0);
+    return pointer && length > 0 ? std::wstring(pointer, length) : L"";
+}
+
+std::wstring PluginString()
+{
+    HMODULE plugin = LoadLibraryW(L"run_plugin.dll");
+    using Load = int(__stdcall*)(wchar_t*, int);
+    auto load = reinterpret_cast<Load>(reinterpret_cast<void*>(GetProcAddress(plugin, "LoadProgramString")));
+    if (!load)
+        load = reinterpret_cast<Load>(reinterpret_cast<void*>(GetProcAddress(plugin, "LoadProgramString@8")));
+    wchar_t text[256] = {};
+    if (load)
+        load(text, 256);
+    return text;
+}
+
+// The tab of a page whose title is the program's string 201, which comctl32 loads.
+std::wstring PageTitle()
+{
+    PROPSHEETPAGEW page = {};
+    page.dwSize = sizeof page;
+    page.dwFlags = PSP_USETITLE;
+    page.hInstance = GetModuleHandleW(nullptr);
+    page.pszTemplate = MAKEINTRESOURCEW(100);
+    page.pszTitle = MAKEINTRESOURCEW(201);
+    page.pfnDlgProc = Quiet;
+    HPROPSHEETPAGE pages[] = {CreatePropertySheetPageW(&page)};
+    PROPSHEETHEADERW header = {};
+    header.dwSize = sizeof header;
+    header.dwFlags = PSH_MODELESS;
+    header.hInstance = GetModuleHandleW(nullptr);
+    header.pszCaption = L"Sheet";
+    header.nPages = 1;
+    header.phpage = pages;
+    HWND sheet = reinterpret_cast<HWND>(PropertySheetW(&header));
+    wchar_t text[256] = {};
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    SendMessageW(PropSheet_GetTabControl(sheet), TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    DestroyWindow(sheet);
+    return text;
+}
+
+std::wstring MenuBarItem()
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"RunTargetFrame";
+    RegisterClassW(&windowClass);
+    HWND frame = CreateWindowW(L"RunTargetFrame", L"Frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                               LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(300)), windowClass.hInstance, nullptr);
+    wchar_t text[256] = {};
+    GetMenuStringW(GetMenu(frame), 0, text, 256, MF_BYPOSITION);
+    DestroyWindow(frame);
+    return text;
+}
+
+DWORD WINAPI ShowThreadDialog(LPVOID)
+{
+    HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(100), nullptr, Quiet, 0);
+    Print(L"later thread's dialog: " + WindowText(dialog));
+    DestroyWindow(dialog);
+    return 0;
+}
+
+int ShowWholeProgram()
+{
+    InitCommonControls();
+    Print(L"own string: " + LoadedString(GetModuleHandleW(nullptr), 200));
+    Print(L"pointed string: " + PointedString(200));
+    Print(L"plugin string: " + PluginString());
+    Print(L"page title: " + PageTitle());
+    Print(L"system string: " + LoadedString(GetModuleHandleW(L"user32.dll"), 2));
+    Print(L"menu bar: " + MenuBarItem());
+    HANDLE thread = CreateThread(nullptr, 0, ShowThreadDialog, nullptr, 0, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return 0;
+}
+
 } // namespace
 
 int main()
@@ -92,6 +192,8 @@ int main()
         return WriteMarker(arguments[2]);
     if (mode == L"dialog")
         return ShowDialog(libraryAtStart);
+    if (mode == L"whole")
+        return ShowWholeProgram();
     if (mode == L"pages")
         return CountWritableExecutable();
     return ShowArguments();

@@ -96,6 +96,39 @@ TEST_CASE("the library runs before the program's entry point: the first dialog c
     CHECK(Contains(direct.output, "caption: Start caption"));
 }
 
+TEST_CASE("the whole program: its strings whoever loads them, its menu bar, its later threads")
+{
+    ScratchDirectory directory;
+    const std::wstring file = directory.Write(L"whole.vr", {{German, u"Own string", u"Eigener Text"},
+                                                             {German, u"Page title", u"Seitentitel"},
+                                                             {German, u"&Own menu", u"&Eigenes Menü"},
+                                                             {German, u"Start caption", u"Starttitel"},
+                                                             {German, u"Error", u"Fehler"}});
+    const ChildRun run = RunVrrun(L"--messages " + Quoted(file) + L" --lang 0407 " + Quoted(Target()) + L" whole");
+    const ChildRun direct = RunChild(Quoted(Target()) + L" whole");
+    ForgetStoredLanguage(file);
+    INFO("through vrrun:\n" << run.output << "started directly:\n" << direct.output);
+    CHECK(run.exitCode == 0);
+    // What each shows: through vrrun, then when started directly.
+    const std::pair<std::string, std::string> lines[] = {
+        {"own string: Eigener Text\n", "own string: Own string\n"},
+        {"pointed string: Eigener Text\n", "pointed string: Own string\n"},
+        {"plugin string: Eigener Text\n", "plugin string: Own string\n"},
+        {"page title: Seitentitel\n", "page title: Page title\n"},
+        {"menu bar: &Eigenes Menü\n", "menu bar: &Own menu\n"},
+        {"later thread's dialog: Starttitel\n", "later thread's dialog: Start caption\n"},
+    };
+    for (const auto& [translated, original] : lines) {
+        CHECK(Contains(run.output, translated));
+        CHECK(Contains(direct.output, original));
+    }
+    // user32's own string stays what user32 gives.
+    const size_t at = direct.output.find("system string: ");
+    REQUIRE(at != std::string::npos);
+    CHECK(Contains(run.output, direct.output.substr(at, direct.output.find('\n', at) + 1 - at)));
+    CHECK_FALSE(Contains(run.output, "Fehler"));
+}
+
 TEST_CASE("--lang takes a PO-style name, and the message file beside the program is the default")
 {
     ScratchDirectory directory;
