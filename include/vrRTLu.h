@@ -33,10 +33,12 @@ enum InitOptions {
     MarkProcessedTexts = 0x0800,   /* append "$$" to every window text the library sets */
     FollowLanguageSwitch = 0x1000, /* after a language switch, show every window text and menu
                                       item the library translated in the new language */
-    WholeProgram = 0x4000          /* for a program not built for the library (vrrun): every
+    WholeProgram = 0x4000,         /* for a program not built for the library (vrrun): every
                                       LoadStringW import slot of every module, strings of the
                                       program's own modules translated whoever loads them, a hook
                                       on every thread, menu bars translated as windows are created */
+    LanguageInSystemMenu = 0x8000  /* a Language submenu in every top-level window's system menu:
+                                      the message file's languages, the current one checked */
 };
 
 /* Position of a message enumeration: -1 before the first message, 0 when none follows, else

@@ -11,6 +11,7 @@
 #include "runtime/state.h"
 #include "start/run_request.h"
 #include "switch/switch.h"
+#include "switch/system_menu.h"
 #include "ui/follow.h"
 #include "ui/ui.h"
 
@@ -168,6 +169,8 @@ int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startL
         RedirectStringLoader(codeAddress, slotAddress);
     else if (options & NoStringRedirect)
         Diagnose(L"string resources: not redirected (NoStringRedirect)");
+    if (options & LanguageInSystemMenu)
+        OfferLanguagesInSystemMenus();
     if ((options & NoHook) != NoHook)
         InstallTranslationHook();
     DiagnoseHook(options);

@@ -22,11 +22,41 @@ constexpr int ThreadHookCapacity = 256;
 static ThreadHook threadHooks[ThreadHookCapacity] = {};
 static SRWLOCK threadHookLock = SRWLOCK_INIT;
 
+static WindowEventHandlers handlers = {};
+// The hook of posted messages on VrInit's thread, when a system command handler is set: a
+// choice in a system menu arrives as a posted WM_SYSCOMMAND, which the other hook never sees.
+static HHOOK messageHookHandle = nullptr;
+
+void SetWindowEventHandlers(const WindowEventHandlers& given) { handlers = given; }
+
+static bool IsTopLevel(HWND window) { return !(GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD); }
+
+static void TopLevelCreated(HWND window)
+{
+    if (handlers.topLevelCreated && IsTopLevel(window))
+        handlers.topLevelCreated(window);
+}
+
+static void MenuOpening(const CWPSTRUCT& record)
+{
+    if (HIWORD(record.lParam) && handlers.systemMenuOpening && record.wParam)
+        handlers.systemMenuOpening(reinterpret_cast<HMENU>(record.wParam));
+}
+
+static LRESULT CALLBACK MessageHookProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && message && message->message == WM_SYSCOMMAND &&
+        handlers.systemCommand)
+        handlers.systemCommand(message->wParam);
+    return CallNextHookEx(messageHookHandle, code, wParam, lParam);
+}
+
 // A top-level window of the whole program: its menu bar is translated before it is first drawn
 // (no drop-down of it has opened yet), and slots bound since the last walk are redirected.
 static void ProgramWindowCreated(HWND window)
 {
-    if (!(state.InitOptions & WholeProgram) || (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD))
+    if (!(state.InitOptions & WholeProgram) || !IsTopLevel(window))
         return;
     RedirectEveryImportSlot();
     if (HMENU menu = GetMenu(window))
@@ -44,11 +74,13 @@ static void HandleSentMessage(const CWPSTRUCT& record)
     switch (record.message) {
     case WM_CREATE:
         ProgramWindowCreated(record.hwnd);
+        TopLevelCreated(record.hwnd);
         break;
     case WM_INITDIALOG:
         SetupDialog(record.hwnd);
         break;
     case WM_INITMENUPOPUP:
+        MenuOpening(record);
         TranslateMenuIfAny(record.wParam);
         break;
     case WM_MDISETMENU:  // the new frame menu, then the new window menu
@@ -71,6 +103,8 @@ LRESULT CALLBACK TranslationHookProc(int code, WPARAM wParam, LPARAM lParam)
 HHOOK InstallTranslationHook()
 {
     hookHandle = SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId());
+    if (hookHandle && handlers.systemCommand)
+        messageHookHandle = SetWindowsHookExW(WH_GETMESSAGE, MessageHookProc, nullptr, GetCurrentThreadId());
     return hookHandle;
 }
 
@@ -108,6 +142,8 @@ void RemoveTranslationHook()
 {
     if (hookHandle)
         UnhookWindowsHookEx(hookHandle);
+    if (messageHookHandle)
+        UnhookWindowsHookEx(messageHookHandle);
     AcquireSRWLockExclusive(&threadHookLock);
     for (ThreadHook& slot : threadHooks)
         if (slot.hook) {

@@ -38,6 +38,15 @@ const wchar_t* ItemRuleText(const wchar_t* source, wchar_t (&compose)[LanguageIt
 bool ReadItemText(HMENU menu, int position, wchar_t (&text)[ItemTextCapacity]);
 void SetItemText(HMENU menu, int position, const wchar_t* text);
 
+// What a layer above the user interface wants to know of windows (the system menu's Language
+// submenu, switch/system_menu.cpp); each may be null. Set before the hook is installed.
+struct WindowEventHandlers {
+    void (*topLevelCreated)(HWND window);
+    void (*systemMenuOpening)(HMENU systemMenu);
+    void (*systemCommand)(WPARAM command);  // posted WM_SYSCOMMAND, seen by the message hook
+};
+void SetWindowEventHandlers(const WindowEventHandlers& handlers);
+
 LRESULT CALLBACK TranslationHookProc(int code, WPARAM wParam, LPARAM lParam);
 // The hook on the calling thread; null when it could not be installed (GetLastError says why).
 HHOOK InstallTranslationHook();

@@ -9,6 +9,8 @@
 //                 by a pointer (buffer length 0), by a DLL loaded later and by the common
 //                 controls (a property-sheet page title), a system DLL's own string, its menu bar
 //                 as its window is created, and a dialog of a thread started later
+//   sysmenu       the Language submenu of a window's system menu, before and after choosing
+//                 the language not checked, and a dialog's caption before and after
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -178,6 +180,61 @@ int ShowWholeProgram()
     return 0;
 }
 
+std::wstring ItemTextAt(HMENU menu, int position)
+{
+    wchar_t text[256] = {};
+    GetMenuStringW(menu, position, text, 256, MF_BYPOSITION);
+    return text;
+}
+
+// "Sprache: [Deutsch] Französisch", the checked item in brackets; the command of the first
+// item not checked in `unchecked`.
+std::wstring DescribeLanguageMenu(HMENU systemMenu, UINT& unchecked)
+{
+    const int last = GetMenuItemCount(systemMenu) - 1;
+    HMENU submenu = GetSubMenu(systemMenu, last);
+    std::wstring line = ItemTextAt(systemMenu, last) + L":";
+    for (int i = 0; submenu && i < GetMenuItemCount(submenu); ++i) {
+        const bool checked = GetMenuState(submenu, i, MF_BYPOSITION) & MF_CHECKED;
+        line += checked ? L" [" + ItemTextAt(submenu, i) + L"]" : L" " + ItemTextAt(submenu, i);
+        if (!checked && !unchecked)
+            unchecked = GetMenuItemID(submenu, i);
+    }
+    return line;
+}
+
+void PumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+int ShowSystemMenu()
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"RunTargetFrame";
+    RegisterClassW(&windowClass);
+    HWND frame = CreateWindowW(L"RunTargetFrame", L"Frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                               windowClass.hInstance, nullptr);
+    HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(100), nullptr, Quiet, 0);
+    HMENU systemMenu = GetSystemMenu(frame, FALSE);
+    UINT other = 0;
+    Print(L"before: " + DescribeLanguageMenu(systemMenu, other) + L"; caption: " + WindowText(dialog));
+    PostMessageW(frame, WM_SYSCOMMAND, other, 0);
+    PumpMessages();
+    SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(systemMenu), MAKELPARAM(0, TRUE));
+    UINT unused = 0;
+    Print(L"after: " + DescribeLanguageMenu(systemMenu, unused) + L"; caption: " + WindowText(dialog));
+    DestroyWindow(dialog);
+    DestroyWindow(frame);
+    return 0;
+}
+
 } // namespace
 
 int main()
@@ -194,6 +251,8 @@ int main()
         return ShowDialog(libraryAtStart);
     if (mode == L"whole")
         return ShowWholeProgram();
+    if (mode == L"sysmenu")
+        return ShowSystemMenu();
     if (mode == L"pages")
         return CountWritableExecutable();
     return ShowArguments();

@@ -129,6 +129,27 @@ TEST_CASE("the whole program: its strings whoever loads them, its menu bar, its 
     CHECK_FALSE(Contains(run.output, "Fehler"));
 }
 
+TEST_CASE("a Language submenu in the system menu: the file's languages, the current checked; a choice switches")
+{
+    constexpr unsigned French = 0x040C;
+    ScratchDirectory directory;
+    const std::wstring file = directory.Write(
+        L"languages.vr", {{German, u"Language", u"Sprache"},     {German, u"German", u"Deutsch"},
+                          {German, u"French", u"Französisch"},   {German, u"Start caption", u"Starttitel"},
+                          {French, u"Language", u"Langue"},      {French, u"German", u"Allemand"},
+                          {French, u"French", u"Français"},      {French, u"Start caption", u"Titre de départ"}});
+    const ChildRun run = RunVrrun(L"--messages " + Quoted(file) + L" --lang 0407 " + Quoted(Target()) + L" sysmenu");
+    const ChildRun unfollowed =
+        RunVrrun(L"--no-follow --messages " + Quoted(file) + L" --lang 0407 " + Quoted(Target()) + L" sysmenu");
+    ForgetStoredLanguage(file);
+    INFO("following:\n" << run.output << "not following:\n" << unfollowed.output);
+    // The list in the order of the languages' English names: French, German.
+    CHECK(Contains(run.output, "before: Sprache: Französisch [Deutsch]; caption: Starttitel\n"));
+    CHECK(Contains(run.output, "after: Langue: [Français] Allemand; caption: Titre de départ\n"));
+    CHECK(Contains(unfollowed.output, "; caption: Starttitel\n"));
+    CHECK_FALSE(Contains(unfollowed.output, "caption: Titre de départ"));
+}
+
 TEST_CASE("--lang takes a PO-style name, and the message file beside the program is the default")
 {
     ScratchDirectory directory;
