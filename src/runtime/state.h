@@ -16,6 +16,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/crc_table.h"
 #include "catalogue/generations.h"
+#include "runtime/pseudo_texts.h"
 
 namespace vr {
 
@@ -36,6 +37,7 @@ struct RuntimeState {
     uint32_t InitOptions = 0;
     int ExtractedFromResource = 0;
     bool DiagnosticsToStandardError = false;  // vrrun --verbose: each diagnostic line on stderr too
+    bool PseudoTranslate = false;             // vrrun --pseudo: every text pseudo-translated
     wchar_t MessageFilePath[PathCapacity] = {};
     wchar_t PassPhrase[PathCapacity] = {};
     wchar_t TempFilePath[PathCapacity] = {};
@@ -68,10 +70,13 @@ inline const wchar_t* AsWide(const char16_t* text) { return reinterpret_cast<con
 
 // Hands use the translation of text (or text itself, as VrGetStr gives it) while the catalogue
 // it lies in cannot be freed, whatever switches other threads make meanwhile. use must not wait
-// for another thread: a switch waits for it.
+// for another thread: a switch waits for it. With PseudoTranslate the answer is the text's
+// pseudo-translation, which lives as long as the library.
 template <class Use>
 auto WithTranslation(const wchar_t* text, Use use)
 {
+    if (state.PseudoTranslate)
+        return use(PseudoText(text));
     CatalogueLookup lookup(state.catalogues);
     return use(AsWide(Translate(lookup.catalogue, KeyCrcTable, state.CurrentLanguage, AsText(text))));
 }

@@ -13,6 +13,7 @@ constexpr uint32_t RunEntryOrdinal = 20;
 // Flags of a request beyond VrInit's options word.
 enum RunFlags : uint32_t {
     RunVerbose = 0x1,  // the library's diagnostic lines go to standard error too
+    RunPseudo = 0x2,   // every text pseudo-translated as it passes, no message file needed
 };
 
 // _VrRun's result, which the stub stores where vrrun reads it; the stub's own failures come first.

@@ -185,6 +185,9 @@ uint32_t StartInProgram(const RunRequest* request)
     if (!request || request->size != sizeof(RunRequest))
         return RunRequestRefused;
     state.DiagnosticsToStandardError = (request->flags & RunVerbose) != 0;
+    state.PseudoTranslate = (request->flags & RunPseudo) != 0;
+    if (state.PseudoTranslate)
+        Diagnose(L"pseudo-translation: every text the library handles is pseudo-translated");
     Start(request->messageFile, request->passPhrase, request->startLanguage, nullptr, request->options, nullptr,
           nullptr);
     return RunStarted;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/pseudo.h"
 #include "support/host_support.h"
 
 using namespace vrtest;
@@ -148,6 +149,26 @@ TEST_CASE("a Language submenu in the system menu: the file's languages, the curr
     CHECK(Contains(run.output, "after: Langue: [Français] Allemand; caption: Titre de départ\n"));
     CHECK(Contains(unfollowed.output, "; caption: Starttitel\n"));
     CHECK_FALSE(Contains(unfollowed.output, "caption: Titre de départ"));
+}
+
+TEST_CASE("--pseudo: every text the library handles pseudo-translated as vrmsg pseudo does, no message file")
+{
+    ScratchDirectory directory;  // the current directory, holding no message file
+    CopyFileW(Target().c_str(), directory.PathOf(L"target.exe").c_str(), FALSE);
+    CopyFileW((ExeDirectory() + L"run_plugin.dll").c_str(), directory.PathOf(L"run_plugin.dll").c_str(), FALSE);
+    const ChildRun run = RunChild(Quoted(Vrrun()) + L" --pseudo " + Quoted(directory.PathOf(L"target.exe")) +
+                                  L" whole", {}, directory.path);
+    const ChildRun dialog = RunChild(Quoted(Vrrun()) + L" --pseudo " + Quoted(directory.PathOf(L"target.exe")) +
+                                     L" dialog", {}, directory.path);
+    INFO("whole:\n" << run.output << "dialog:\n" << dialog.output);
+    const std::pair<std::string, std::string> lines[] = {
+        {"own string: ", "Own string"},  {"pointed string: ", "Own string"}, {"plugin string: ", "Own string"},
+        {"page title: ", "Page title"},  {"menu bar: ", "&Own menu"},       {"later thread's dialog: ", "Start caption"},
+    };
+    for (const auto& [label, text] : lines)
+        CHECK(Contains(run.output, label + vr::pseudo::Translate(text) + "\n"));
+    CHECK(Contains(dialog.output, "caption: " + vr::pseudo::Translate("Start caption") + "\n"));
+    CHECK(Contains(dialog.output, "label: " + vr::pseudo::Translate("Start label") + "\n"));
 }
 
 TEST_CASE("--lang takes a PO-style name, and the message file beside the program is the default")

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "catalogue/utf8.h"
-#include "pseudo.h"
+#include "catalogue/pseudo.h"
 #include "resource_texts.h"
 
 using namespace vr;

@@ -6,7 +6,7 @@
 #include "language_table.h"
 #include "po_reader.h"
 #include "po_writer.h"
-#include "pseudo.h"
+#include "catalogue/pseudo.h"
 
 namespace vr::msg {
 

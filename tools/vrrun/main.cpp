@@ -32,6 +32,8 @@ const wchar_t Usage[] =
     L"  --pass-phrase-file F     the pass phrase of an enciphered message file, its first line\n"
     L"  --lang L                 the start language: a Windows identifier (0407) or a name (de_DE)\n"
     L"  --follow, --no-follow    show every open window anew after a switch (default: on)\n"
+    L"  --pseudo                 pseudo-translate every text the library handles (no message\n"
+    L"                           file needed): shows what it cannot reach and which layouts clip\n"
     L"  --verbose                the library's diagnostic lines on standard error\n";
 
 void WriteText(DWORD handle, const std::wstring& text)
@@ -74,7 +76,7 @@ std::wstring Wide(const std::string& utf8)
 // What the command line asks, up to the program's name.
 struct Options {
     std::wstring messages, passPhraseFile, language;
-    bool follow = true, verbose = false, help = false;
+    bool follow = true, verbose = false, pseudo = false, help = false;
     size_t program = 0;  // the index of the program's name among the arguments; 0 when none
 };
 
@@ -95,6 +97,8 @@ bool SetFlag(Options& options, const std::wstring& name)
         options.follow = name == L"--follow";
     else if (name == L"--verbose")
         options.verbose = true;
+    else if (name == L"--pseudo")
+        options.pseudo = true;
     else if (name == L"--help" || name == L"-h")
         options.help = true;
     else
@@ -232,7 +236,8 @@ bool PrepareStart(const Options& options, const std::wstring& program, LibrarySt
         return why = L"no " + std::wstring(WidthName(OwnWidth)) + L" library beside vrrun: " + start.libraryPath +
                      L" is missing", false;
     start.options = WholeProgram | LanguageInSystemMenu | (options.follow ? static_cast<uint32_t>(FollowLanguageSwitch) : 0u);
-    start.flags = options.verbose ? static_cast<uint32_t>(vr::RunVerbose) : 0u;
+    start.flags = (options.verbose ? static_cast<uint32_t>(vr::RunVerbose) : 0u) |
+                  (options.pseudo ? static_cast<uint32_t>(vr::RunPseudo) : 0u);
     if (!options.language.empty() && !ReadLanguage(options.language, start.startLanguage, why))
         return false;
     return ChooseMessageFile(options, program, start.messageFile, why) && ReadPassPhrase(options, start.passPhrase, why);

@@ -1,7 +1,7 @@
 // Invariant: the text is walked once, byte by byte; only the 52 ASCII letters are replaced, and
 // every other byte, including each byte of a multibyte UTF-8 character, is copied unchanged, so
 // the result is valid UTF-8 whenever the text is. Kept sequences are copied whole.
-#include "pseudo.h"
+#include "catalogue/pseudo.h"
 
 #include <cstring>
 

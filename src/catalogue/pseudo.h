@@ -1,5 +1,7 @@
 // Pseudo-translation: a stand-in translation that shows, before any real one exists, which texts
-// a program translates and whether its layouts leave room for longer ones.
+// a program translates and whether its layouts leave room for longer ones. One transformation
+// for vrmsg pseudo, which writes it into PO files, and the library (vrrun --pseudo), which
+// computes it as each text passes.
 #pragma once
 
 #include <string>

@@ -1,0 +1,66 @@
+#include "runtime/pseudo_texts.h"
+
+#include <windows.h>
+
+#include <new>
+#include <string>
+#include <unordered_map>
+
+#include "catalogue/pseudo.h"
+
+namespace vr {
+
+namespace {
+
+SRWLOCK pseudoLock = SRWLOCK_INIT;
+// Node-based: a text's place never moves once made.
+std::unordered_map<std::wstring, std::wstring>* pseudoTexts = nullptr;
+
+std::string Utf8Of(const wchar_t* text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size > 0 ? size : 0, '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, utf8.data(), size, nullptr, nullptr);
+    utf8.resize(size > 0 ? size - 1 : 0);
+    return utf8;
+}
+
+std::wstring WideOf(const std::string& utf8)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(size > 0 ? size : 0, L'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
+    return text;
+}
+
+const wchar_t* MakePseudoText(const wchar_t* text)
+{
+    const std::string utf8 = Utf8Of(text);
+    if (utf8.empty())
+        return text;
+    if (!pseudoTexts)
+        pseudoTexts = new std::unordered_map<std::wstring, std::wstring>;
+    return pseudoTexts->emplace(text, WideOf(pseudo::Translate(utf8))).first->second.c_str();
+}
+
+} // namespace
+
+const wchar_t* PseudoText(const wchar_t* text)
+{
+    if (!text || !*text)
+        return text;
+    AcquireSRWLockExclusive(&pseudoLock);
+    const wchar_t* answer = text;
+    try {
+        const auto found = pseudoTexts ? pseudoTexts->find(text) : decltype(pseudoTexts->end()){};
+        answer = pseudoTexts && found != pseudoTexts->end() ? found->second.c_str() : MakePseudoText(text);
+    } catch (const std::bad_alloc&) {
+        answer = text;
+    }
+    ReleaseSRWLockExclusive(&pseudoLock);
+    return answer;
+}
+
+} // namespace vr
