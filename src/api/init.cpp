@@ -20,7 +20,7 @@ extern "C" int __stdcall _VrInit(const wchar_t* messageFile, const wchar_t* pass
 extern "C" int __stdcall VrDebug(wchar_t* report, int* isUtf8) { return WriteDebugReport(report, isUtf8); }
 
 // Thread notifications hook the thread for a whole program (WholeProgram); nothing is read before VrInit. When the process ends
-// (reserved not null) nothing is undone: the other threads are gone, one may have died holding
+// (reserved not null) the texts vrrun --record saw are written, and nothing is undone: the other threads are gone, one may have died holding
 // a lock of the library, and the hooks and slots end with the process. When the DLL is freed,
 // the hooks go and the redirected slots get their former loaders back while the state they call
 // into still exists; the static destructors run after this.
@@ -30,6 +30,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved)
         ThreadStarted();
     if (reason == DLL_THREAD_DETACH)
         ThreadEnded();
+    if (reason == DLL_PROCESS_DETACH && reserved != nullptr)
+        ProcessEnding();
     if (reason != DLL_PROCESS_DETACH || reserved != nullptr)
         return TRUE;
     Unload();

@@ -1,6 +1,7 @@
 // The exports of lookup, string keys and the message enumeration. Every export of the library is
 // in src/api/, each a few lines over functions of namespace vr; nothing below calls an export.
 #include "runtime/lookup.h"
+#include "runtime/record.h"
 
 extern "C" {
 #include "vrRTLu.h"
@@ -9,7 +10,11 @@ extern "C" {
 using namespace vr;
 
 // A null text is answered safely: VrGetStr gives null back, its key is 0.
-extern "C" const wchar_t* __stdcall VrGetStr(const wchar_t* text) { return TranslateText(text); }
+extern "C" const wchar_t* __stdcall VrGetStr(const wchar_t* text)
+{
+    RecordCodeText(text);
+    return TranslateText(text);
+}
 
 extern "C" unsigned long long __stdcall VrGetStringKey(const wchar_t* text) { return TextKey(text); }
 

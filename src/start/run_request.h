@@ -32,6 +32,7 @@ struct RunRequest {
     uint32_t flags;          // RunFlags
     const wchar_t* messageFile;  // null: as VrInit with no file
     const wchar_t* passPhrase;   // null: the library's default
+    const wchar_t* recordFile;   // null: nothing recorded; else the template written at the end
 };
 
 } // namespace vr

@@ -8,6 +8,7 @@
 #include "runtime/diagnostics.h"
 #include "runtime/lookup.h"
 #include "runtime/message_source.h"
+#include "runtime/record.h"
 #include "runtime/state.h"
 #include "start/run_request.h"
 #include "switch/switch.h"
@@ -188,6 +189,8 @@ uint32_t StartInProgram(const RunRequest* request)
     state.PseudoTranslate = (request->flags & RunPseudo) != 0;
     if (state.PseudoTranslate)
         Diagnose(L"pseudo-translation: every text the library handles is pseudo-translated");
+    if (request->recordFile)
+        StartRecording(request->recordFile);
     Start(request->messageFile, request->passPhrase, request->startLanguage, nullptr, request->options, nullptr,
           nullptr);
     return RunStarted;
@@ -207,8 +210,11 @@ void ThreadEnded()
         UnhookCurrentThread();
 }
 
+void ProcessEnding() { WriteRecord(true); }
+
 void Unload()
 {
+    WriteRecord(false);
     StopWatchingDllLoads();
     RemoveTranslationHook();
     RemoveWaitingHooks();

@@ -21,7 +21,10 @@ uint32_t StartInProgram(const RunRequest* request);
 void ThreadStarted();
 void ThreadEnded();
 
-// At unload: the hook and the waiting hooks go, the redirected slots get their former loaders.
+// When the process ends: what --record saw is written (the only thing done then).
+void ProcessEnding();
+
+// At unload: what --record saw is written; the hook and the waiting hooks go, the redirected slots get their former loaders.
 void Unload();
 
 } // namespace vr

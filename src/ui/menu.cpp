@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "runtime/lookup.h"
+#include "runtime/record.h"
 #include "runtime/state.h"
 #include "ui/follow.h"
 #include "ui/ui.h"
@@ -70,6 +71,8 @@ static int TranslateMenuItem(HMENU menu, int position)
     wchar_t text[ItemTextCapacity];
     if (!ReadItemText(menu, position, text))
         return 0;
+    if (MarkOf(text) == TextMark::None)
+        RecordMenuItem(menu, position, text);
     int changed = IsFollowing() ? FollowMenuItem(menu, position, text) : ReplaceItemText(menu, position, text);
     if (HMENU submenu = GetSubMenu(menu, position))
         changed |= SetupMenuForce(submenu);

@@ -10,6 +10,7 @@
 
 #include "runtime/diagnostics.h"
 #include "runtime/lookup.h"  // TranslateText
+#include "runtime/record.h"
 #include "runtime/state.h"   // WithTranslation
 #include "ui/ui.h"
 
@@ -307,7 +308,7 @@ bool TranslatesFor(HINSTANCE instance)
 // With a buffer length of 0 the loader hands back, in the buffer, a read-only pointer to the
 // resource text, which has no NUL of its own. With WholeProgram a text that has a translation
 // gets a pointer to the translation in its place, which lives as long as a VrGetStr answer does.
-int PointToTranslation(LPWSTR buffer, int length)
+int PointToTranslation(HINSTANCE instance, UINT id, LPWSTR buffer, int length)
 {
     const wchar_t* resource = *reinterpret_cast<const wchar_t* const*>(buffer);
     if (!(state.InitOptions & WholeProgram) || !resource || length >= 4096)
@@ -317,6 +318,7 @@ int PointToTranslation(LPWSTR buffer, int length)
     text[length] = 0;
     if (MarkOf(text) != TextMark::None)
         return length;
+    RecordString(instance, id, text);
     const wchar_t* answer = TranslateText(text);
     if (answer == text)
         return length;
@@ -335,7 +337,7 @@ int WINAPI TranslatingLoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int
     if (length <= 0 || !buffer || !TranslatesFor(instance))
         return length;
     if (bufferLength == 0)
-        return PointToTranslation(buffer, length);
+        return PointToTranslation(instance, id, buffer, length);
     if (bufferLength < 0 || length >= bufferLength)
         return length;
     const TextMark mark = MarkOf(buffer);
@@ -345,6 +347,7 @@ int WINAPI TranslatingLoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int
     }
     if (mark == TextMark::Copyright)
         return length;
+    RecordString(instance, id, buffer);
     return WithTranslation(buffer, [&](const wchar_t* answer) {
         if (answer == buffer)
             return length;

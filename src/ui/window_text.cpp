@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "runtime/lookup.h"
+#include "runtime/record.h"
 #include "runtime/state.h"
 #include "ui/follow.h"
 #include "ui/ui.h"
@@ -71,6 +72,8 @@ void TranslateWindowText(HWND window)
     int length = GetWindowTextW(window, text, WindowTextCapacity);
     if (length <= 0 || text[0] == 0 || IsTooLongToSetBack(window, length))
         return;
+    if (MarkOf(text) == TextMark::None)
+        RecordWindowText(window, text);
     if (IsFollowing()) {
         FollowWindowText(window, text);
         return;

@@ -5,3 +5,6 @@ add_library(run_plugin SHARED ${CMAKE_CURRENT_LIST_DIR}/run_plugin.cpp)
 set_target_properties(run_plugin PROPERTIES PREFIX "")
 vr_add_host_test(vrrun_test ${CMAKE_CURRENT_LIST_DIR}/vrrun_test.cpp)
 add_dependencies(vrrun_test run_target run_plugin vrrun)
+add_test(NAME vrrun_record
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/record.sh ${CMAKE_CURRENT_BINARY_DIR}/vrrun_record
+                 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vrrun> $<TARGET_FILE:run_target>)

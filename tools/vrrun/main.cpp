@@ -34,6 +34,8 @@ const wchar_t Usage[] =
     L"  --follow, --no-follow    show every open window anew after a switch (default: on)\n"
     L"  --pseudo                 pseudo-translate every text the library handles (no message\n"
     L"                           file needed): shows what it cannot reach and which layouts clip\n"
+    L"  --record FILE.pot        every text the library sees, written as a template when the\n"
+    L"                           program ends (merged with FILE.pot when it exists)\n"
     L"  --verbose                the library's diagnostic lines on standard error\n";
 
 void WriteText(DWORD handle, const std::wstring& text)
@@ -75,19 +77,22 @@ std::wstring Wide(const std::string& utf8)
 
 // What the command line asks, up to the program's name.
 struct Options {
-    std::wstring messages, passPhraseFile, language;
+    std::wstring messages, passPhraseFile, language, record;
     bool follow = true, verbose = false, pseudo = false, help = false;
     size_t program = 0;  // the index of the program's name among the arguments; 0 when none
 };
 
 bool TakesValue(const std::wstring& name)
 {
-    return name == L"--messages" || name == L"--pass-phrase-file" || name == L"--lang";
+    return name == L"--messages" || name == L"--pass-phrase-file" || name == L"--lang" || name == L"--record";
 }
 
 bool SetValue(Options& options, const std::wstring& name, const std::wstring& value)
 {
-    (name == L"--messages" ? options.messages : name == L"--lang" ? options.language : options.passPhraseFile) = value;
+    (name == L"--messages" ? options.messages
+     : name == L"--lang"   ? options.language
+     : name == L"--record" ? options.record
+                           : options.passPhraseFile) = value;
     return !value.empty();
 }
 
@@ -238,6 +243,7 @@ bool PrepareStart(const Options& options, const std::wstring& program, LibrarySt
     start.options = WholeProgram | LanguageInSystemMenu | (options.follow ? static_cast<uint32_t>(FollowLanguageSwitch) : 0u);
     start.flags = (options.verbose ? static_cast<uint32_t>(vr::RunVerbose) : 0u) |
                   (options.pseudo ? static_cast<uint32_t>(vr::RunPseudo) : 0u);
+    start.recordFile = options.record.empty() ? L"" : FullPath(options.record);
     if (!options.language.empty() && !ReadLanguage(options.language, start.startLanguage, why))
         return false;
     return ChooseMessageFile(options, program, start.messageFile, why) && ReadPassPhrase(options, start.passPhrase, why);
