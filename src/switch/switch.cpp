@@ -22,6 +22,15 @@ void SetRuntimeLocale(LanguageId language)
         _wsetlocale(LC_ALL, locale);
 }
 
+// The switching thread's preferred UI languages, so that a system with the language installed
+// shows its own dialogs in it; a language without a locale name leaves them as they were.
+void SetPreferredUILanguage(LanguageId language)
+{
+    wchar_t names[LOCALE_NAME_MAX_LENGTH + 1] = {};  // one name, then the empty name that ends the list
+    if (LCIDToLocaleName(language, names, LOCALE_NAME_MAX_LENGTH, 0) > 1)
+        SetThreadPreferredUILanguages(MUI_LANGUAGE_NAME, names, nullptr);
+}
+
 // Current language, stored language, C run-time locale, reload: always all four, in this order.
 // The start language that VrInit's first load kept is in the catalogue already.
 void CommitLanguage(LanguageId language)
@@ -29,6 +38,7 @@ void CommitLanguage(LanguageId language)
     state.CurrentLanguage = language;
     WriteStoredLanguage(language);
     SetRuntimeLocale(language);
+    SetPreferredUILanguage(language);
     if (language != state.PreloadedLanguage)
         LoadCatalogue(state.CurrentLanguage);
     state.PreloadedLanguage = 0;
