@@ -48,14 +48,24 @@ const IMAGE_NT_HEADERS* HeadersOf(HMODULE module)
     return nt;
 }
 
-// Each slot of one import address table, up to its null end or the image's end.
+// USER32's LoadStringW, as the slots that import it hold it once bound.
+void* RealLoadString()
+{
+    static void* const address = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "LoadStringW"));
+    return address;
+}
+
+// Each slot of one import address table, up to its null end or the image's end. The table lies
+// in the mapped image, so it is read as it is; only a slot that holds the loader goes the
+// checked way, which asks the system about its page (walks happen at each top-level window).
 int RedirectTable(HMODULE module, DWORD imageSize, DWORD tableRva)
 {
     int redirected = 0;
     for (DWORD rva = tableRva; auto* slot = InImage<void*>(module, imageSize, rva); rva += sizeof(void*)) {
         if (!*slot)
             break;
-        redirected += RedirectImportSlot(slot) ? 1 : 0;
+        if (*slot == RealLoadString())
+            redirected += RedirectImportSlot(slot) ? 1 : 0;
     }
     return redirected;
 }
