@@ -3,6 +3,7 @@
 // directly, in the same run; the median of several starts each, alternating. Under Wine, in a
 // prefix of the build's width: wine bin/vrrun_bench.exe [--smoke].
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,26 +32,31 @@ std::wstring OwnDirectory()
     return directory.substr(0, directory.find_last_of(L'\\') + 1);
 }
 
+// The processes the one started is or has started (vrrun's program), by identifier.
+std::set<DWORD> Family(DWORD root)
+{
+    std::set<DWORD> family = {root};
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{sizeof entry};
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (entry.th32ParentProcessID == root)
+            family.insert(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return family;
+}
+
 struct WindowSearch {
-    const std::set<DWORD>* before;
+    std::set<DWORD> family;
     DWORD found;
 };
 
-BOOL CALLBACK NoteProcess(HWND window, LPARAM processes)
-{
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    reinterpret_cast<std::set<DWORD>*>(processes)->insert(process);
-    return TRUE;
-}
-
-// A visible top-level window of a process that had none before the start.
-BOOL CALLBACK FindNew(HWND window, LPARAM search)
+// A visible top-level window of the process started or of its child.
+BOOL CALLBACK FindWindowOf(HWND window, LPARAM search)
 {
     auto& s = *reinterpret_cast<WindowSearch*>(search);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) || s.before->count(process))
+    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) || !s.family.count(process))
         return TRUE;
     s.found = process;
     return FALSE;
@@ -59,16 +65,15 @@ BOOL CALLBACK FindNew(HWND window, LPARAM search)
 // Milliseconds from CreateProcess to the first window; the program is ended then. -1 when none came.
 double TimeToFirstWindow(std::wstring commandLine)
 {
-    std::set<DWORD> before;
-    EnumWindows(NoteProcess, reinterpret_cast<LPARAM>(&before));
     STARTUPINFOW startup{sizeof startup};
     PROCESS_INFORMATION started{};
     const Clock::time_point start = Clock::now();
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
         return -1;
-    WindowSearch search{&before, 0};
+    WindowSearch search{{started.dwProcessId}, 0};
     while (!search.found && Clock::now() - start < std::chrono::seconds(30)) {
-        EnumWindows(FindNew, reinterpret_cast<LPARAM>(&search));
+        search.family = Family(started.dwProcessId);  // asked in both ways, so that both pay for it
+        EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
         if (!search.found)
             Sleep(1);
     }

@@ -55,14 +55,16 @@ std::set<std::string> ResourceTexts(const std::wstring& path)
     return texts;
 }
 
-// The process vrrun started: the newest child of vrrun's process, or the process itself.
-DWORD ChildOf(DWORD parent)
+// The program vrrun started: the child of vrrun's process by the program's file name (vrrun may
+// have a console host as a child too); 0 while there is none.
+DWORD ChildOf(DWORD parent, const std::wstring& path)
 {
+    const std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     PROCESSENTRY32W entry{sizeof entry};
     DWORD child = 0;
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-        if (entry.th32ParentProcessID == parent)
+        if (entry.th32ParentProcessID == parent && _wcsicmp(entry.szExeFile, name.c_str()) == 0)
             child = entry.th32ProcessID;
     CloseHandle(snapshot);
     return child;
@@ -85,7 +87,8 @@ bool LoadWalker(HANDLE process)
 
 // The walk of one run: starts the command line, finds the program, loads the walker once the
 // program waits for input, and reads what it wrote; the program is then ended.
-std::vector<std::string> Walk(const std::wstring& commandLine, bool throughVrrun, const std::wstring& report)
+std::vector<std::string> Walk(const std::wstring& commandLine, const std::wstring& path, bool throughVrrun,
+                              const std::wstring& report)
 {
     DeleteFileW(report.c_str());
     SetEnvironmentVariableW(L"VR_WALK_OUTPUT", report.c_str());
@@ -95,7 +98,7 @@ std::vector<std::string> Walk(const std::wstring& commandLine, bool throughVrrun
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
         return {"could not start"};
     DWORD program = started.dwProcessId;
-    for (int tries = 0; throughVrrun && tries < 200 && !(program = ChildOf(started.dwProcessId)); ++tries)
+    for (int tries = 0; throughVrrun && tries < 200 && !(program = ChildOf(started.dwProcessId, path)); ++tries)
         Sleep(50);
     HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, program);
     std::string text;
@@ -132,9 +135,9 @@ TEST_CASE("Wine's programs through vrrun --pseudo: the visible texts of their ow
     for (const Program& program : programs) {
         const std::wstring path = Expanded(program.path);
         CAPTURE(Utf8(path));
-        const std::vector<std::string> original = Walk(Quoted(path), false, directory.PathOf(L"direct.txt"));
+        const std::vector<std::string> original = Walk(Quoted(path), path, false, directory.PathOf(L"direct.txt"));
         const std::vector<std::string> seen =
-            Walk(Quoted(ExeDirectory() + L"vrrun.exe") + L" --pseudo " + Quoted(path), true,
+            Walk(Quoted(ExeDirectory() + L"vrrun.exe") + L" --pseudo " + Quoted(path), path, true,
                  directory.PathOf(L"vrrun.txt"));
         const std::set<std::string> own = ResourceTexts(path);
         REQUIRE(original.size() == seen.size());
