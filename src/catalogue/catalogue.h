@@ -1,9 +1,10 @@
-// The catalogue: the loaded message file in memory. The MessageMap holds the texts of the
-// current language only, each in the catalogue's TextArena, in the order the enumeration gives;
-// the KeyIndex finds the nodes while a load builds the catalogue and, sealed once it is
-// complete, the texts for lookups. The LanguageMap holds every non-zero language that has a
-// record in the file. A load builds a new catalogue aside and puts it in place only once it is
-// complete.
+// The catalogue: the loaded message file in memory. The MessageMap holds the texts of one
+// language only, the catalogue's language, each in the catalogue's TextArena, in the order the
+// enumeration gives; the KeyIndex finds the nodes while a load builds the catalogue and, sealed
+// once it is complete, the texts for lookups. The LanguageMap holds every non-zero language that
+// has a record in the file. A load builds a new catalogue aside and puts it in place only once it
+// is complete. A load for a language the file has no record of gives a catalogue of language 0,
+// without texts.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,7 @@ struct Catalogue {
     LanguageMap languages;
     TextArena texts;
     KeyIndex index;
+    LanguageId language = 0;  // whose texts messages holds: 0 for none
     bool fileIsUtf8 = false;
 
     Catalogue() = default;
@@ -42,6 +44,10 @@ struct Catalogue {
 };
 
 void SwapCatalogues(Catalogue& a, Catalogue& b);
+
+// Builds and seals the index of the messages again, for a catalogue whose index was freed;
+// false, and no index, when memory ran out.
+bool RebuildIndex(Catalogue& catalogue);
 
 // The heap bytes a catalogue holds: map nodes and buckets, index slots, text blocks.
 std::size_t CatalogueBytes(const Catalogue& catalogue);

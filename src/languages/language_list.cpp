@@ -97,13 +97,18 @@ int __cdecl CompareByEnglishName(const void* a, const void* b)
 
 int LanguageCount() { return state.LanguageCount; }
 
-LanguageId CurrentLanguage() { return state.CurrentLanguage; }
+// The language of the published catalogue: the current language can never disagree with the texts.
+LanguageId CurrentLanguage()
+{
+    CatalogueLookup lookup(state.catalogues);
+    return lookup.catalogue.language;
+}
 
 // An index past the list names no language: 0, and nothing beyond the list is read.
 LanguageId LanguageAt(int index)
 {
     if (index < 0)
-        return state.CurrentLanguage;
+        return CurrentLanguage();
     return index < state.LanguageCount ? static_cast<LanguageId>(state.LanguageList[index]) : 0;
 }
 

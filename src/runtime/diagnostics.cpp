@@ -143,7 +143,7 @@ int WriteDebugReport(wchar_t* report, int* isUtf8)
              L"Message count: %d\r\nLang count: %d\r\nCur Lang: %x",
              InternalVersion, L"UNICODE", lookup.catalogue.fileIsUtf8 ? L"UTF8" : L"ANSI",
              lookup.catalogue.messages.Count(), state.LanguageCount,
-             static_cast<unsigned>(state.CurrentLanguage));
+             static_cast<unsigned>(lookup.catalogue.language));
     return InternalVersion;
 }
 

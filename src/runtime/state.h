@@ -42,17 +42,13 @@ struct RuntimeState {
     uint16_t LanguageFilter[LanguageCapacity] = {};
     uint32_t LanguageList[LanguageCapacity] = {};
     int32_t LanguageCount = 0;
-    std::atomic<LanguageId> CurrentLanguage{0};
-    // During VrInit: the language whose texts the first load kept besides the language list, so
-    // that selecting it as the start language need not read the file again; 0 otherwise.
-    LanguageId PreloadedLanguage = 0;
     LoadReport LastLoad;  // what the latest load of the message file met, for the diagnostics
     wchar_t LanguageNameBuffer[NameCapacity] = {};
     wchar_t LanguageAbbrNameBuffer[NameCapacity] = {};
 
     // Constructed in this order at load, destroyed in the reverse order at unload: the guard
     // first (the extracted file goes), then the catalogues.
-    SRWLOCK switchLock = SRWLOCK_INIT;  // one load at a time
+    SRWLOCK switchLock = SRWLOCK_INIT;  // one switch at a time
     CatalogueGenerations catalogues;
     ExtractedFileGuard extractedFileGuard;
 };
@@ -66,13 +62,13 @@ inline const char16_t* AsText(const wchar_t* text) { return reinterpret_cast<con
 inline const wchar_t* AsWide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 // Hands use the translation of text (or text itself, as VrGetStr gives it) while the catalogue
-// it lies in cannot be freed, whatever switches other threads make meanwhile. use must not wait
-// for another thread: a switch waits for it.
+// its catalogue's index cannot be freed, whatever switches other threads make meanwhile; the
+// text itself stays valid until the library is unloaded.
 template <class Use>
 auto WithTranslation(const wchar_t* text, Use use)
 {
     CatalogueLookup lookup(state.catalogues);
-    return use(AsWide(Translate(lookup.catalogue, KeyCrcTable, state.CurrentLanguage, AsText(text))));
+    return use(AsWide(Translate(lookup.catalogue, KeyCrcTable, lookup.catalogue.language, AsText(text))));
 }
 
 // Copies text into a buffer of `capacity` characters, cut to capacity - 1 and always ended by NUL.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "languages/language_list.h"
 #include "languages/names.h"
 #include "runtime/build_settings.h"
 #include "runtime/diagnostics.h"
@@ -36,8 +37,7 @@ static const wchar_t* DefaultMessageFilePath(wchar_t (&result)[PathCapacity])
 
 static void ResetCatalogue()
 {
-    state.CurrentLanguage = 0;
-    state.catalogues.initial.messages.SetBucketCount(MessageBucketCount, true);
+    state.catalogues.initial.catalogue.messages.SetBucketCount(MessageBucketCount, true);
 }
 
 static void CopyFilter(const unsigned short* filter)
@@ -74,7 +74,7 @@ static StartChoice ChooseStartLanguage(uint32_t startLanguage)
 static void DiagnoseStartLanguage(const StartChoice& choice)
 {
     const LanguageId asked = static_cast<LanguageId>(choice.language);
-    const LanguageId chosen = state.CurrentLanguage;
+    const LanguageId chosen = CurrentLanguage();
     if (chosen == 0) {
         Diagnose(L"start language: %04X asked for (%ls); the message file lists no language: none chosen", asked,
                  choice.source);
@@ -97,27 +97,6 @@ static void DiagnoseHook(unsigned options)
         Diagnose(L"translation hook: could not be installed (error %lu): dialogs and menus are translated only "
                  L"when the host asks",
                  GetLastError());
-}
-
-static bool IsAscii(const wchar_t* text)
-{
-    for (; *text; ++text)
-        if (*text >= 0x80)
-            return false;
-    return true;
-}
-
-// The first load gives the language list. Its catalogue is only seen by the selection of the
-// start language, which needs no message of it, so it may as well keep the start language's
-// texts: when that language is then selected, the file is not read again. A start language
-// that the file lacks has no texts to keep, and the catalogue is the one a load without a
-// current language gives. A pass phrase beyond ASCII may give another key once the switch has
-// set the language's locale, so then the switch reads the file again.
-static void PreloadStartLanguage(uint32_t startLanguage)
-{
-    LanguageId language = IsAscii(state.PassPhrase) ? static_cast<LanguageId>(startLanguage) : 0;
-    if (LoadCatalogue(language))
-        state.PreloadedLanguage = language;
 }
 
 static bool IsResourceId(const wchar_t* messageFile)
@@ -153,10 +132,9 @@ int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startL
     CopyCut(state.PassPhrase, PathCapacity, phrase);
 
     const StartChoice choice = ChooseStartLanguage(startLanguage);
-    PreloadStartLanguage(choice.language);
+    LoadFirstCatalogue(static_cast<LanguageId>(choice.language));
     DiagnoseLoad(state.MessageFilePath, state.LastLoad, !passPhrase);
     SwitchTo(choice.language, 0);
-    state.PreloadedLanguage = 0;
     DiagnoseStartLanguage(choice);
 
     if (!(options & NoStringRedirect))

@@ -200,7 +200,10 @@ TEST_CASE("language names are the platform's English and abbreviated names")
     CHECK_FALSE(EnglishName(0x0407).empty());
 }
 
-TEST_CASE("every switch reads the message file again")
+// A language's texts, once read, are kept until the unload: switching back to it reads nothing,
+// and its list is the one read with it. A language not read yet is read from the file as it is
+// now, even when the list of the last read lacks it.
+TEST_CASE("a switch reads the message file for a language not read before, and only then")
 {
     ScratchDirectory scratch;
     std::wstring file = scratch.Write(L"reload.vr", {{0x0409, u"abc", u"first"}, {0x0407, u"abc", u"erste"}});
@@ -210,7 +213,7 @@ TEST_CASE("every switch reads the message file again")
         L"reload", file, 0x0409, L"-",
         {L"str|abc", L"count", L"copy|" + changed + L"|" + file, L"str|abc", L"set|0409|1", L"str|abc", L"count",
          L"set|040C|1", L"str|abc", L"sel|2", L"str|abc"},
-        "first\n2\ncopied\nfirst\n1\nsecond\n3\n1\ndeuxieme\n1\nzweite\n");
+        "first\n2\ncopied\nfirst\n1\nfirst\n2\n1\ndeuxieme\n1\nzweite\n");
 }
 
 TEST_CASE("a switch sets the C run-time locale to the language's ANSI code page")
