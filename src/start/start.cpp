@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <string>
 
+#include "catalogue/language_table.h"
 #include "languages/language_list.h"
 #include "languages/names.h"
 #include "runtime/build_settings.h"
@@ -59,14 +61,53 @@ struct StartChoice {
     const wchar_t* source;
 };
 
+constexpr wchar_t LanguageVariable[] = L"VRRTLU_LANGUAGE";
+constexpr uint32_t NoChoice = 0xFFFFFFFF;
+
+// Four hexadecimal digits, with or without 0x, or 0 alone; false for anything else.
+static bool ParseLanguageId(const std::string& text, uint32_t& id)
+{
+    std::string digits = text.compare(0, 2, "0x") == 0 || text.compare(0, 2, "0X") == 0 ? text.substr(2) : text;
+    if (text == "0" || (digits.size() == 4 && digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos)) {
+        id = static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 16));
+        return true;
+    }
+    return false;
+}
+
+// VRRTLU_LANGUAGE: a language identifier (0407), or a language as PO headers name it (de,
+// pt_BR, sr@latin); 0 for none. NoChoice when unset, or set to what names no language.
+static uint32_t EnvironmentLanguage()
+{
+    wchar_t value[64] = {};
+    DWORD length = GetEnvironmentVariableW(LanguageVariable, value, 64);
+    if (length == 0 || length >= 64)
+        return NoChoice;
+    std::string text;
+    for (const wchar_t* p = value; *p; ++p)
+        text += *p < 0x80 ? static_cast<char>(*p) : '?';
+    uint32_t id = 0;
+    if (ParseLanguageId(text, id))
+        return id;
+    if (const Language* language = LanguageOfTag(text))
+        return language->id;
+    Diagnose(L"%ls=%ls names no language: it is not heeded", LanguageVariable, value);
+    return NoChoice;
+}
+
+// The host's language first; then VRRTLU_LANGUAGE, the way out of a stored language that does
+// not serve; then the stored one (0 and 0xFFFF store none); then the user's default.
 static StartChoice ChooseStartLanguage(uint32_t startLanguage)
 {
-    uint32_t stored = 0xFFFF;
-    if (!(state.InitOptions & IgnoreStoredLanguage))
-        stored = ReadStoredLanguage(0xFFFF);
     if (startLanguage & 0xFFFF)
         return {startLanguage, L"by the host"};
-    if ((stored & 0xFFFF) != 0xFFFF)
+    const uint32_t environment = EnvironmentLanguage();
+    if (environment != NoChoice)
+        return {environment, L"by VRRTLU_LANGUAGE"};
+    uint32_t stored = 0xFFFF;
+    if (!(state.InitOptions & IgnoreStoredLanguage))
+        stored = ReadStoredLanguage(0xFFFF) & 0xFFFF;
+    if (stored != 0xFFFF && stored != 0)
         return {stored, L"stored for this message file"};
     return {GetUserDefaultLCID(), L"the user's default"};
 }
@@ -75,6 +116,10 @@ static void DiagnoseStartLanguage(const StartChoice& choice)
 {
     const LanguageId asked = static_cast<LanguageId>(choice.language);
     const LanguageId chosen = CurrentLanguage();
+    if (asked == 0) {
+        Diagnose(L"start language: none asked for (%ls): nothing is translated", choice.source);
+        return;
+    }
     if (chosen == 0) {
         Diagnose(L"start language: %04X asked for (%ls); the message file lists no language: none chosen", asked,
                  choice.source);
@@ -134,7 +179,8 @@ int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startL
     const StartChoice choice = ChooseStartLanguage(startLanguage);
     LoadFirstCatalogue(static_cast<LanguageId>(choice.language));
     DiagnoseLoad(state.MessageFilePath, state.LastLoad, !passPhrase);
-    SwitchTo(choice.language, 0);
+    if (choice.language & 0xFFFF)
+        SwitchTo(choice.language, 0);  // language 0 starts untranslated
     DiagnoseStartLanguage(choice);
 
     if (!(options & NoStringRedirect))

@@ -259,3 +259,27 @@ TEST_CASE("an embedded message file, and the default one when there is none")
     CHECK(lines[1] == defaultFile);
     CHECK(lines[2] == defaultMissing);
 }
+
+TEST_CASE("a switch that fails says why in one line and changes nothing")
+{
+    Started started;
+    const std::wstring file = started.directory.Write(L"switch.vr", {{German, u"abc", u"ABC"}, {French, u"abc", u"abc fr"}});
+    const std::wstring german = started.directory.Write(L"german.vr", {{German, u"abc", u"ABC"}});
+    const std::wstring garbage = started.directory.PathOf(L"garbage.vr");
+    REQUIRE(WriteBytes(garbage, std::string(300, '\x9C')));
+    const std::string failed = Prefix + "switch to 040C failed: the message file holds no record of it; the texts "
+                                        "stay those of 0407";
+    for (const std::wstring& replacement : {german, garbage}) {
+        CAPTURE(Utf8(replacement));
+        HostRun run = RunHostUnderDebugger({started.registry.IsolateCommand(),
+                                            InitCommand(file, German, L"-", NoHookNoRedirect),
+                                            L"copy|" + replacement + L"|" + file, L"set|040C|1", L"cur", L"str|abc"});
+        REQUIRE(run.lines.size() == 6);
+        CHECK(run.lines[3] == "0");
+        CHECK(run.lines[4] == "0407");
+        CHECK(run.lines[5] == "ABC");
+        std::vector<std::string> lines = LibraryLines(run);
+        REQUIRE(lines.size() == 5);
+        CHECK(lines[4] == failed);
+    }
+}

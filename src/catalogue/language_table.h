@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vr::msg {
+namespace vr {
 
 struct Language {
     uint16_t id;
@@ -31,4 +31,4 @@ std::string GettextTag(const Language& language);
 // The primary language: the low ten bits of an identifier.
 constexpr uint16_t PrimaryLanguage(uint16_t id) { return id & 0x3FF; }
 
-} // namespace vr::msg
+} // namespace vr

@@ -1,11 +1,11 @@
 // The table lists every language Windows gives an identifier; within a primary language the
 // entry for SUBLANG_DEFAULT comes first, so that a bare language code finds it.
-#include "language_table.h"
+#include "catalogue/language_table.h"
 
 #include <cctype>
 #include <vector>
 
-namespace vr::msg {
+namespace vr {
 
 namespace {
 
@@ -373,4 +373,4 @@ std::string GettextTag(const Language& language)
     return tag;
 }
 
-} // namespace vr::msg
+} // namespace vr
