@@ -93,4 +93,9 @@ bool LoadMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const cha
                      const char16_t* passPhrase, LoadReport* report = nullptr,
                      std::size_t chunkBytes = ReadChunkBytes, const LineObserver* observer = nullptr);
 
+// The same for a message file that lies in memory (an embedded resource), read where it lies.
+bool LoadMessageBytes(Catalogue& catalogue, LanguageId currentLanguage, const unsigned char* bytes, std::size_t size,
+                      const char16_t* passPhrase, LoadReport* report = nullptr,
+                      std::size_t chunkBytes = ReadChunkBytes);
+
 } // namespace vr

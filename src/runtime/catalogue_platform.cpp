@@ -1,18 +1,34 @@
-// The catalogue's platform services in the DLL: the C run-time's wide file access, the
+// The catalogue's platform services in the DLL: files on disk only, through the C run-time, the
 // platform's UTF-8 decoder, the C run-time's multibyte conversion, the system's random
 // generator and its scheduler.
 #include <windows.h>
 #include <ntsecapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdlib>
 
 #include "catalogue/platform.h"
+#include "runtime/disk_file.h"
 
 namespace vr::platform {
 
+// A file on disk only, of a path of any length (the \\?\ form beyond MAX_PATH).
 std::FILE* OpenForReading(const char16_t* path)
 {
-    return _wfopen(reinterpret_cast<const wchar_t*>(path), L"rb");
+    HANDLE file = OpenDiskFile(reinterpret_cast<const wchar_t*>(path));
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+    if (descriptor == -1) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(descriptor, "rb");
+    if (!stream)
+        _close(descriptor);
+    return stream;
 }
 
 int Utf8ToUtf16(const char* text, char16_t* out, int capacity)

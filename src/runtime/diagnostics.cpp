@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cwchar>
 
+#include "runtime/disk_file.h"
 #include "runtime/state.h"
 
 namespace vr {
@@ -106,6 +107,9 @@ void DiagnoseLoad(const wchar_t* path, const LoadReport& report, bool defaultPas
     DiagnosticLine line = StartLine();
     if (!path[0])
         Append(line, L"no message file (the path is empty): nothing is translated");
+    else if (!report.opened && IsDevicePath(path))
+        Append(line, L"message file %ls: a device or a pipe, not a file: refused before it is read: nothing is "
+                     L"translated", path);
     else if (!report.opened)
         Append(line, L"message file %ls: %ls: nothing is translated", path,
                Exists(path) ? L"found, but it cannot be opened" : L"not found");

@@ -19,25 +19,20 @@
 
 namespace vr {
 
-constexpr int PathCapacity = 260;      // paths and the pass phrase: at most 259 characters
+constexpr int PathCapacity = 260;      // the pass phrase and other paths: at most 259 characters
 constexpr int LongestPath = 32768;     // the longest path the system allows, with its NUL
 constexpr int LanguageCapacity = 100;  // entries of the filter and of the list
 constexpr int NameCapacity = 200;      // the library's two language-name buffers
 constexpr int InternalVersion = 0x410;
 
-// Deletes the temporary copy of an embedded message file when the library is unloaded.
-struct ExtractedFileGuard {
-    ExtractedFileGuard() = default;
-    ~ExtractedFileGuard();
-};
-
 struct RuntimeState {
     int Initialised = 0;
     uint32_t InitOptions = 0;
-    int ExtractedFromResource = 0;
-    wchar_t MessageFilePath[PathCapacity] = {};
+    // An embedded message file: the resource's bytes in the executable's image, read where they lie.
+    const unsigned char* EmbeddedBytes = nullptr;
+    uint32_t EmbeddedSize = 0;
+    wchar_t MessageFilePath[LongestPath] = {};  // whole, whatever its length, or empty
     wchar_t PassPhrase[PathCapacity] = {};
-    wchar_t TempFilePath[PathCapacity] = {};
     wchar_t ValueNameBuffer[PathCapacity] = {};
     uint16_t LanguageFilter[LanguageCapacity] = {};
     uint32_t LanguageList[LanguageCapacity] = {};
@@ -46,11 +41,8 @@ struct RuntimeState {
     wchar_t LanguageNameBuffer[NameCapacity] = {};
     wchar_t LanguageAbbrNameBuffer[NameCapacity] = {};
 
-    // Constructed in this order at load, destroyed in the reverse order at unload: the guard
-    // first (the extracted file goes), then the catalogues.
     SRWLOCK switchLock = SRWLOCK_INIT;  // one switch at a time
     CatalogueGenerations catalogues;
-    ExtractedFileGuard extractedFileGuard;
 };
 
 extern RuntimeState state;

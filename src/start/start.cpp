@@ -144,6 +144,20 @@ static void DiagnoseHook(unsigned options)
                  GetLastError());
 }
 
+// A path is kept whole or not at all: a cut one could name another file.
+static void KeepMessageFilePath(const wchar_t* path)
+{
+    if (path == state.MessageFilePath)
+        return;
+    const size_t length = std::wcslen(path);
+    if (length >= LongestPath) {
+        Diagnose(L"message file: the path of %lu characters is longer than any the system opens: nothing is "
+                 L"translated", static_cast<unsigned long>(length));
+        path = L"";
+    }
+    CopyCut(state.MessageFilePath, LongestPath, path);
+}
+
 static bool IsResourceId(const wchar_t* messageFile)
 {
     uintptr_t value = reinterpret_cast<uintptr_t>(messageFile);
@@ -156,13 +170,11 @@ int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startL
     if (state.Initialised)
         return state.Initialised;
     state.Initialised = 1;
-    state.ExtractedFromResource = 0;
-
     const wchar_t* path = messageFile;
-    if (IsResourceId(messageFile)) {
-        path = ExtractEmbeddedMessageFile(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(messageFile)));
-        state.ExtractedFromResource = path ? 1 : 0;
-    }
+    if (IsResourceId(messageFile))
+        path = FindEmbeddedMessageFile(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(messageFile)))
+                   ? state.MessageFilePath
+                   : nullptr;
     state.InitOptions = options;
     CopyFilter(languageFilter);
     const wchar_t* phrase = passPhrase ? passPhrase : DefaultPassPhrase;
@@ -173,7 +185,7 @@ int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startL
                  L"directory, then beside the executable");
     }
     ResetCatalogue();
-    CopyCut(state.MessageFilePath, PathCapacity, path);
+    KeepMessageFilePath(path);
     CopyCut(state.PassPhrase, PathCapacity, phrase);
 
     const StartChoice choice = ChooseStartLanguage(startLanguage);

@@ -63,8 +63,10 @@ bool LoadUnderLocale(Catalogue& catalogue, LanguageId language, LoadReport& repo
         CopyCut(saved, 256, previous);
         _wsetlocale(LC_ALL, locale);
     }
-    bool loaded = LoadMessageFile(catalogue, language, AsText(state.MessageFilePath), AsText(state.PassPhrase),
-                                  &report);
+    bool loaded = state.EmbeddedBytes ? LoadMessageBytes(catalogue, language, state.EmbeddedBytes, state.EmbeddedSize,
+                                                         AsText(state.PassPhrase), &report)
+                                      : LoadMessageFile(catalogue, language, AsText(state.MessageFilePath),
+                                                        AsText(state.PassPhrase), &report);
     if (switchLocale)
         _wsetlocale(LC_ALL, saved);
     return loaded;

@@ -283,3 +283,23 @@ TEST_CASE("a switch that fails says why in one line and changes nothing")
         CHECK(lines[4] == failed);
     }
 }
+
+// A device or a pipe could make a read wait for ever: it is refused before anything is read.
+TEST_CASE("a message-file path that names a device or a pipe is refused before it is read")
+{
+    Started started;
+    const std::wstring pipeName = L"\\\\.\\pipe\\" + Unique(L"vrpipe");
+    HANDLE pipe = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096,
+                                   0, nullptr);
+    REQUIRE(pipe != INVALID_HANDLE_VALUE);
+    for (const std::wstring& device : {std::wstring(L"COM1.vr"), std::wstring(L"NUL"), pipeName}) {
+        CAPTURE(Utf8(device));
+        HostRun run = started.Run(InitCommand(device, German, L"-", NoHookNoRedirect));
+        std::vector<std::string> lines = LibraryLines(run);
+        CHECK(run.exitCode == 0);
+        REQUIRE(lines.size() == 4);
+        CHECK(lines[0] == Prefix + "message file " + Utf8(device) +
+                              ": a device or a pipe, not a file: refused before it is read: nothing is translated");
+    }
+    CloseHandle(pipe);
+}

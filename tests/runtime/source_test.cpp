@@ -37,26 +37,22 @@ std::set<std::string> Added(const std::set<std::string>& before, const std::set<
 
 } // namespace
 
-TEST_CASE("an embedded message file is read from a temporary copy that the unload deletes")
+TEST_CASE("an embedded message file is read from the resource: no temporary file is written")
 {
     IsolatedRegistry registry(L"embedded");
     ScratchDirectory temp;
     HostRun run = RunHost({registry.IsolateCommand(), L"temps", InitCommand(L"#1", 0x0407, L"-", NoHookNoRedirect),
-                           L"cur", L"str|abc", L"temps", L"unload", L"temps"},
+                           L"cur", L"str|abc", L"set|0409|1", L"str|abc", L"set|0407|1", L"temps", L"unload", L"temps"},
                           temp.AsTempDirectory());
     CHECK(run.exitCode == 0);
-    REQUIRE(run.lines.size() == 8);
+    REQUIRE(run.lines.size() == 11);
     CHECK(run.lines[0] == "isolated");
     CHECK(run.lines[3] == "0407");
     CHECK(run.lines[4] == "uvw eingebettet");
-    std::set<std::string> before = TempNames(run.lines[1]);
-    std::set<std::string> added = Added(before, TempNames(run.lines[5]));
+    CHECK(run.lines[6] == "xyz embedded");  // read from the resource at the switch
     CHECK(TempNames(run.lines[1]).empty());
-    CHECK(added.size() == 1);
-    for (const std::string& name : added) {
-        INFO("temporary copy: " << name);
-        CHECK(TempNames(run.lines[7]).count(name) == 0);
-    }
+    CHECK(Added(TempNames(run.lines[1]), TempNames(run.lines[8])).empty());
+    CHECK(Added(TempNames(run.lines[1]), TempNames(run.lines[10])).empty());
 
     std::optional<RegistryValue> stored = GetValue(registry.StoredLanguageKey(), EmbeddedValueName);
     REQUIRE(stored.has_value());
