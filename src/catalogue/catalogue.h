@@ -23,6 +23,8 @@ using MessageMap = ChainedMap<StringKey, const char16_t*>;
 using LanguageMap = ChainedMap<LanguageId, uint8_t>;
 
 constexpr uint32_t MessageBucketCount = 19997;
+// The library's language list holds at most this many of a file's languages.
+constexpr int ListedLanguageCapacity = 100;
 // Zero bytes behind every file block handed to ParseMessageText: they end the text in either
 // encoding and leave room for the NUL that a last line needs.
 constexpr uint32_t BlockPadding = 260;

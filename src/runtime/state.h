@@ -21,7 +21,7 @@ namespace vr {
 
 constexpr int PathCapacity = 260;      // the pass phrase and other paths: at most 259 characters
 constexpr int LongestPath = 32768;     // the longest path the system allows, with its NUL
-constexpr int LanguageCapacity = 100;  // entries of the filter and of the list
+constexpr int LanguageCapacity = ListedLanguageCapacity;  // entries of the filter and of the list
 constexpr int NameCapacity = 200;      // the library's two language-name buffers
 constexpr int InternalVersion = 0x410;
 

@@ -119,7 +119,9 @@ bool PublishLanguage(LanguageId language, bool anyLanguage, const wchar_t*& why)
         why = L"memory ran out";
         return false;
     }
-    RebuildLanguageList();
+    const LanguageId keep[] = {entry->catalogue.language, static_cast<LanguageId>(ReadStoredLanguage(0)),
+                               static_cast<LanguageId>(GetUserDefaultLCID())};
+    RebuildLanguageList(keep, 3);
     return true;
 }
 
