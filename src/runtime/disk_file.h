@@ -1,5 +1,7 @@
 // What the library reads a message file from: a file on disk, never a device (COM1, CON, NUL:
 // the system turns such names into \\.\ paths) or a pipe, whose reads may wait for ever.
+// Implemented beside the catalogue's platform services (catalogue_platform.cpp), which open
+// every message file through it, so that whatever links those has these too.
 #pragma once
 
 #include <windows.h>
