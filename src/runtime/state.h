@@ -53,9 +53,9 @@ extern RuntimeState state;
 inline const char16_t* AsText(const wchar_t* text) { return reinterpret_cast<const char16_t*>(text); }
 inline const wchar_t* AsWide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
-// Hands use the translation of text (or text itself, as VrGetStr gives it) while the catalogue
-// its catalogue's index cannot be freed, whatever switches other threads make meanwhile; the
-// text itself stays valid until the library is unloaded.
+// Hands use the translation of text (or text itself, as VrGetStr gives it) while the index of
+// its catalogue cannot be freed, whatever switches other threads make meanwhile; the text itself
+// stays valid until the library is unloaded.
 template <class Use>
 auto WithTranslation(const wchar_t* text, Use use)
 {
