@@ -302,11 +302,13 @@ int Run(const std::vector<Message>& messages)
     std::string path8 = std::string(directory) + "/bench.vr";
     std::u16string path(path8.begin(), path8.end());
     vr::CatalogueGenerations generations;
-    auto* catalogue = new vr::Catalogue;
+    auto* kept = new vr::KeptCatalogue;
+    vr::Catalogue* catalogue = &kept->catalogue;
     catalogue->messages.SetBucketCount(vr::MessageBucketCount, false);
     vr::LoadMessageFile(*catalogue, BenchLanguage, path.c_str(), nullptr);
     const int count = catalogue->messages.Count();
-    vr::Publish(generations, catalogue);
+    vr::Keep(generations, kept);
+    vr::Publish(generations, kept);
     std::printf("native, %zu-bit: %d messages; %d rounds of %d passes\n", sizeof(void*) * 8, count, rounds,
                 passes);
     bool right = count == int(messages.size());

@@ -14,7 +14,23 @@ void SwapCatalogues(Catalogue& a, Catalogue& b)
     a.languages.SwapWith(b.languages);
     std::swap(a.texts, b.texts);
     std::swap(a.index, b.index);
+    std::swap(a.language, b.language);
     std::swap(a.fileIsUtf8, b.fileIsUtf8);
+}
+
+// The index writes through no node: a sealed index holds the nodes' texts.
+bool RebuildIndex(Catalogue& catalogue)
+{
+    IndexClear(catalogue.index);
+    MessageMap::Position position = catalogue.messages.FirstPosition();
+    while (const MessageMap::Node* node = catalogue.messages.NextEntry(position)) {
+        if (!IndexInsert(catalogue.index, const_cast<MessageMap::Node*>(node))) {
+            IndexClear(catalogue.index);
+            return false;
+        }
+    }
+    IndexSeal(catalogue.index);
+    return true;
 }
 
 template <class Map>

@@ -1,9 +1,10 @@
-// The catalogue: the loaded message file in memory. The MessageMap holds the texts of the
-// current language only, each in the catalogue's TextArena, in the order the enumeration gives;
-// the KeyIndex finds the nodes while a load builds the catalogue and, sealed once it is
-// complete, the texts for lookups. The LanguageMap holds every non-zero language that has a
-// record in the file. A load builds a new catalogue aside and puts it in place only once it is
-// complete.
+// The catalogue: the loaded message file in memory. The MessageMap holds the texts of one
+// language only, the catalogue's language, each in the catalogue's TextArena, in the order the
+// enumeration gives; the KeyIndex finds the nodes while a load builds the catalogue and, sealed
+// once it is complete, the texts for lookups. The LanguageMap holds every non-zero language that
+// has a record in the file. A load builds a new catalogue aside and puts it in place only once it
+// is complete. A load for a language the file has no record of gives a catalogue of language 0,
+// without texts.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,8 @@ using MessageMap = ChainedMap<StringKey, const char16_t*>;
 using LanguageMap = ChainedMap<LanguageId, uint8_t>;
 
 constexpr uint32_t MessageBucketCount = 19997;
+// The library's language list holds at most this many of a file's languages.
+constexpr int ListedLanguageCapacity = 100;
 // Zero bytes behind every file block handed to ParseMessageText: they end the text in either
 // encoding and leave room for the NUL that a last line needs.
 constexpr uint32_t BlockPadding = 260;
@@ -33,6 +36,7 @@ struct Catalogue {
     LanguageMap languages;
     TextArena texts;
     KeyIndex index;
+    LanguageId language = 0;  // whose texts messages holds: 0 for none
     bool fileIsUtf8 = false;
 
     Catalogue() = default;
@@ -42,6 +46,10 @@ struct Catalogue {
 };
 
 void SwapCatalogues(Catalogue& a, Catalogue& b);
+
+// Builds and seals the index of the messages again, for a catalogue whose index was freed;
+// false, and no index, when memory ran out.
+bool RebuildIndex(Catalogue& catalogue);
 
 // The heap bytes a catalogue holds: map nodes and buckets, index slots, text blocks.
 std::size_t CatalogueBytes(const Catalogue& catalogue);
@@ -86,5 +94,10 @@ bool ReadEncipheredMessageFile(Catalogue& catalogue, LanguageId currentLanguage,
 bool LoadMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const char16_t* path,
                      const char16_t* passPhrase, LoadReport* report = nullptr,
                      std::size_t chunkBytes = ReadChunkBytes, const LineObserver* observer = nullptr);
+
+// The same for a message file that lies in memory (an embedded resource), read where it lies.
+bool LoadMessageBytes(Catalogue& catalogue, LanguageId currentLanguage, const unsigned char* bytes, std::size_t size,
+                      const char16_t* passPhrase, LoadReport* report = nullptr,
+                      std::size_t chunkBytes = ReadChunkBytes);
 
 } // namespace vr

@@ -1,59 +1,80 @@
 #include "catalogue/generations.h"
 
-#include <utility>
-
-#include "catalogue/platform.h"
+#include <cassert>
 
 namespace vr {
 
-static const Catalogue& EnterLookup(CatalogueGenerations& generations, uint32_t& parity)
+static KeptCatalogue& EnterLookup(CatalogueGenerations& generations)
 {
-    parity = generations.epoch.load() & 1;
-    generations.lookups[parity].fetch_add(1);
-    return *generations.published.load();
+    for (;;) {
+        KeptCatalogue* entry = generations.published.load();
+        entry->readers.fetch_add(1);
+        if (generations.published.load() == entry)
+            return *entry;
+        entry->readers.fetch_sub(1);
+    }
 }
 
-CatalogueLookup::CatalogueLookup(CatalogueGenerations& of)
-    : generations(of), parity(0), catalogue(EnterLookup(of, parity))
+CatalogueLookup::CatalogueLookup(CatalogueGenerations& generations)
+    : entry(EnterLookup(generations)), catalogue(entry.catalogue)
 {
 }
 
-CatalogueLookup::~CatalogueLookup()
+CatalogueLookup::~CatalogueLookup() { entry.readers.fetch_sub(1); }
+
+KeptCatalogue* FindKept(CatalogueGenerations& generations, LanguageId language)
 {
-    generations.lookups[parity].fetch_sub(1);
+    for (KeptCatalogue* entry = generations.kept; entry; entry = entry->next)
+        if (entry->catalogue.language == language)
+            return entry;
+    return nullptr;
 }
 
-// A lookup counted under the parity left behind either began before the epoch moved, and is
-// waited for, or counted itself after this wait saw the count at 0, and then reads the
-// catalogue published before the epoch moved.
-static void WaitForLookups(CatalogueGenerations& generations)
+void Keep(CatalogueGenerations& generations, KeptCatalogue* fresh)
 {
-    uint32_t leftBehind = generations.epoch.fetch_add(1) & 1;
-    while (generations.lookups[leftBehind].load() != 0)
-        platform::YieldThread();
+    assert(!FindKept(generations, fresh->catalogue.language));
+    fresh->next = generations.kept;
+    generations.kept = fresh;
 }
 
-void FreeRetired(CatalogueGenerations& generations)
+// A catalogue without messages needs no index: Translate answers every text with itself.
+static bool HasIndex(const Catalogue& catalogue)
 {
-    ArenaClear(generations.retiredTexts);
+    return catalogue.index.slots || catalogue.messages.Count() == 0;
 }
 
-void Publish(CatalogueGenerations& generations, Catalogue* fresh)
+bool Publish(CatalogueGenerations& generations, KeptCatalogue* entry)
 {
-    Catalogue* replaced = generations.published.exchange(fresh);
-    WaitForLookups(generations);
-    WaitForLookups(generations);
-    FreeRetired(generations);
-    std::swap(generations.retiredTexts, replaced->texts);
-    if (replaced != &generations.initial)
-        delete replaced;
+    if (!HasIndex(entry->catalogue) && !RebuildIndex(entry->catalogue))
+        return false;
+    generations.published.exchange(entry);
+    FreeUnreadIndexes(generations);
+    return true;
 }
 
+void FreeUnreadIndexes(CatalogueGenerations& generations)
+{
+    KeptCatalogue* published = generations.published.load();
+    for (KeptCatalogue* entry = generations.kept; entry; entry = entry->next)
+        if (entry != published && entry->readers.load() == 0)
+            IndexClear(entry->catalogue.index);
+}
+
+std::size_t KeptBytes(const CatalogueGenerations& generations)
+{
+    std::size_t bytes = CatalogueBytes(generations.initial.catalogue);
+    for (const KeptCatalogue* entry = generations.kept; entry; entry = entry->next)
+        bytes += CatalogueBytes(entry->catalogue);
+    return bytes;
+}
+
+// The library is going: no lookup may run any more, and every catalogue goes.
 CatalogueGenerations::~CatalogueGenerations()
 {
-    FreeRetired(*this);
-    if (published.load() != &initial)
-        delete published.load();
+    while (KeptCatalogue* entry = kept) {
+        kept = entry->next;
+        delete entry;
+    }
 }
 
 } // namespace vr

@@ -45,13 +45,21 @@ std::FILE* OpenMessageFile(const char16_t* path)
     return path && *path ? platform::OpenForReading(path) : nullptr;
 }
 
-bool OpenFileSource(ByteSource& source, const char16_t* path, const char16_t* passPhrase, bool enciphered)
+// The key of an enciphered source; false when the pass phrase gives none.
+bool PrepareCipher(ByteSource& source, const char16_t* passPhrase, bool enciphered)
 {
     source.enciphered = enciphered;
     if (enciphered && !FileKeyOf(passPhrase, source.key))
         return false;
     if (enciphered)
         Rc4Schedule(source.rc4, source.key, sizeof source.key);
+    return true;
+}
+
+bool OpenFileSource(ByteSource& source, const char16_t* path, const char16_t* passPhrase, bool enciphered)
+{
+    if (!PrepareCipher(source, passPhrase, enciphered))
+        return false;
     source.file = OpenMessageFile(path);
     return source.file != nullptr;
 }
@@ -306,6 +314,7 @@ bool BuildCatalogue(Catalogue& catalogue, LanguageId currentLanguage, ByteSource
         return false;
     FillReport(builder, encoding == Encoding::Utf16LE, report);
     IndexSeal(fresh.index);
+    fresh.language = fresh.languages.Find(currentLanguage) ? currentLanguage : 0;
     SwapCatalogues(catalogue, fresh);
     return true;
 }
@@ -324,16 +333,21 @@ bool ReadMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const cha
 }
 
 // Plain when PlainMarker stands in the first PlainMarkerReach bytes before any zero byte, or
-// when the file is empty (record_format.h). An unreadable file counts as enciphered: reading it
-// again fails just the same.
+// when there are none (record_format.h).
+bool LooksPlain(const unsigned char* bytes, std::size_t size)
+{
+    std::size_t reach = size < PlainMarkerReach ? size : PlainMarkerReach;
+    return size == 0 || ContainsMarker(bytes, BytesBeforeZero(bytes, reach), PlainMarker, PlainMarkerLength);
+}
+
+// An unreadable file counts as enciphered: reading it again fails just the same.
 bool LooksPlain(std::FILE* file)
 {
     auto* peek = static_cast<unsigned char*>(std::malloc(PlainMarkerReach));
     if (!peek)
         return false;
     std::size_t got = std::fread(peek, 1, PlainMarkerReach, file);
-    bool plain = (got == 0 && !std::ferror(file)) ||
-                 ContainsMarker(peek, BytesBeforeZero(peek, got), PlainMarker, PlainMarkerLength);
+    bool plain = got == 0 ? !std::ferror(file) : LooksPlain(peek, got);
     std::free(peek);
     return plain;
 }
@@ -390,6 +404,26 @@ bool LoadMessageFile(Catalogue& catalogue, LanguageId currentLanguage, const cha
     bool plain = LooksPlain(file);
     std::fclose(file);
     return ReadMessageFile(catalogue, currentLanguage, path, passPhrase, !plain, chunkBytes, filled, observer);
+}
+
+// The bytes stay where they are: the source reads them in chunks as it would read a file.
+bool LoadMessageBytes(Catalogue& catalogue, LanguageId currentLanguage, const unsigned char* bytes, std::size_t size,
+                      const char16_t* passPhrase, LoadReport* report, std::size_t chunkBytes)
+{
+    LoadReport unused;
+    LoadReport& filled = report ? *report : unused;
+    filled = LoadReport();
+    if (!bytes)
+        return false;
+    filled.opened = true;
+    ByteSource source;
+    source.memory = bytes;
+    source.memorySize = size;
+    filled.enciphered = !LooksPlain(bytes, size);
+    bool built = PrepareCipher(source, passPhrase, filled.enciphered) &&
+                 BuildCatalogue(catalogue, currentLanguage, source, chunkBytes, filled, nullptr);
+    CloseSource(source);
+    return built;
 }
 
 } // namespace vr

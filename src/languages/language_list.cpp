@@ -21,10 +21,18 @@ void ReadEnglishName(uint32_t entry, wchar_t (&name)[EnglishNameCapacity])
         name[0] = 0;
 }
 
+bool IsListed(LanguageId language)
+{
+    for (int i = 0; i < state.LanguageCount; ++i)
+        if (static_cast<LanguageId>(state.LanguageList[i]) == language)
+            return true;
+    return false;
+}
+
 void AddListEntry(LanguageId language)
 {
     int position = FilterPosition(language);
-    if (position != 0)
+    if (position != 0 && state.LanguageCount < LanguageCapacity && !IsListed(language))
         state.LanguageList[state.LanguageCount++] = (static_cast<uint32_t>(position) << 16) | language;
 }
 
@@ -53,13 +61,17 @@ int FilterPosition(LanguageId language)
 }
 
 // The list has room for 100 entries. A filter can never list more (each listed language holds
-// one of its 100 positions); without a filter, languages that the map yields after the 100th
-// listed one stay out of the list, though they can still be selected by identifier.
-void RebuildLanguageList()
+// one of its 100 positions); without a filter, the languages to keep (current, stored, the
+// user's default) come in first, and those the map yields after the 100th listed one stay out
+// of the list, though they can still be selected by identifier.
+void RebuildLanguageList(const LanguageId* keep, int keepCount)
 {
     state.LanguageCount = 0;
     CatalogueLookup lookup(state.catalogues);
     const LanguageMap& languages = lookup.catalogue.languages;
+    for (int i = 0; i < keepCount; ++i)
+        if (keep[i] != 0 && languages.Find(keep[i]))
+            AddListEntry(keep[i]);
     LanguageMap::Position position = languages.FirstPosition();
     while (position != LanguageMap::PositionEnd && state.LanguageCount < LanguageCapacity) {
         const LanguageMap::Node* node = languages.NextEntry(position);
@@ -97,13 +109,18 @@ int __cdecl CompareByEnglishName(const void* a, const void* b)
 
 int LanguageCount() { return state.LanguageCount; }
 
-LanguageId CurrentLanguage() { return state.CurrentLanguage; }
+// The language of the published catalogue: the current language can never disagree with the texts.
+LanguageId CurrentLanguage()
+{
+    CatalogueLookup lookup(state.catalogues);
+    return lookup.catalogue.language;
+}
 
 // An index past the list names no language: 0, and nothing beyond the list is read.
 LanguageId LanguageAt(int index)
 {
     if (index < 0)
-        return state.CurrentLanguage;
+        return CurrentLanguage();
     return index < state.LanguageCount ? static_cast<LanguageId>(state.LanguageList[index]) : 0;
 }
 

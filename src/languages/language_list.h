@@ -13,7 +13,8 @@ namespace vr {
 bool ReadLocaleText(LanguageId language, LCTYPE item, wchar_t* out, int capacity);
 bool FilterActive();
 int FilterPosition(LanguageId language);  // 0 (not listed) to 100
-void RebuildLanguageList();
+// The list of the published catalogue's languages; those of keep that the file has are in it.
+void RebuildLanguageList(const LanguageId* keep, int keepCount);
 int __cdecl CompareByFilterPosition(const void* a, const void* b);
 int __cdecl CompareByEnglishName(const void* a, const void* b);
 

@@ -1,18 +1,64 @@
-// The catalogue's platform services in the DLL: the C run-time's wide file access, the
+// The catalogue's platform services in the DLL: files on disk only, through the C run-time, the
 // platform's UTF-8 decoder, the C run-time's multibyte conversion, the system's random
 // generator and its scheduler.
 #include <windows.h>
 #include <ntsecapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdlib>
+#include <cwchar>
 
 #include "catalogue/platform.h"
+#include "runtime/disk_file.h"
+#include "runtime/state.h"
+
+namespace vr {
+
+bool IsDevicePath(const wchar_t* path)
+{
+    auto* full = static_cast<wchar_t*>(std::malloc(LongestPath * sizeof(wchar_t)));
+    if (!full)
+        return true;  // unknown: refused, as a device would be
+    DWORD length = GetFullPathNameW(path, LongestPath, full, nullptr);
+    bool device = length > 0 && length < LongestPath && std::wcsncmp(full, L"\\\\.\\", 4) == 0;
+    std::free(full);
+    return device;
+}
+
+HANDLE OpenDiskFile(const wchar_t* path)
+{
+    if (IsDevicePath(path))
+        return INVALID_HANDLE_VALUE;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE && GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
+    }
+    return file;
+}
+
+} // namespace vr
 
 namespace vr::platform {
 
+// A file on disk only, of a path of any length (the \\?\ form beyond MAX_PATH).
 std::FILE* OpenForReading(const char16_t* path)
 {
-    return _wfopen(reinterpret_cast<const wchar_t*>(path), L"rb");
+    HANDLE file = OpenDiskFile(reinterpret_cast<const wchar_t*>(path));
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+    if (descriptor == -1) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(descriptor, "rb");
+    if (!stream)
+        _close(descriptor);
+    return stream;
 }
 
 int Utf8ToUtf16(const char* text, char16_t* out, int capacity)

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cwchar>
 
+#include "runtime/disk_file.h"
 #include "runtime/state.h"
 
 namespace vr {
@@ -122,6 +123,9 @@ void DiagnoseLoad(const wchar_t* path, const LoadReport& report, bool defaultPas
     DiagnosticLine line = StartLine();
     if (!path[0])
         Append(line, L"no message file (the path is empty): nothing is translated");
+    else if (!report.opened && IsDevicePath(path))
+        Append(line, L"message file %ls: a device or a pipe, not a file: refused before it is read: nothing is "
+                     L"translated", path);
     else if (!report.opened)
         Append(line, L"message file %ls: %ls: nothing is translated", path,
                Exists(path) ? L"found, but it cannot be opened" : L"not found");
@@ -159,7 +163,7 @@ int WriteDebugReport(wchar_t* report, int* isUtf8)
              L"Message count: %d\r\nLang count: %d\r\nCur Lang: %x",
              InternalVersion, L"UNICODE", lookup.catalogue.fileIsUtf8 ? L"UTF8" : L"ANSI",
              lookup.catalogue.messages.Count(), state.LanguageCount,
-             static_cast<unsigned>(state.CurrentLanguage));
+             static_cast<unsigned>(lookup.catalogue.language));
     return InternalVersion;
 }
 

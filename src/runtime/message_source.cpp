@@ -15,18 +15,6 @@ namespace {
 const wchar_t StoredLanguageKey[] = L"Software\\VERBARIUM";
 const wchar_t ResourceType[] = L"VERBARIUM";
 
-// One write of the whole content; a content of 0 bytes counts as a failure, since fwrite
-// reports no item written for it.
-bool WriteWholeFile(const wchar_t* path, const void* bytes, DWORD size)
-{
-    std::FILE* file = _wfopen(path, L"wb");
-    if (!file)
-        return false;
-    bool written = std::fwrite(bytes, size, 1, file) == 1;
-    bool closed = std::fclose(file) == 0;
-    return written && closed;
-}
-
 // The bytes of the host executable's resource, or null.
 const void* FindEmbeddedBytes(uint16_t resourceId, DWORD& size)
 {
@@ -36,16 +24,6 @@ const void* FindEmbeddedBytes(uint16_t resourceId, DWORD& size)
     size = SizeofResource(nullptr, resource);
     HGLOBAL loaded = LoadResource(nullptr, resource);
     return loaded ? LockResource(loaded) : nullptr;
-}
-
-// GetTempFileNameW creates the file it names; false when no name could be had.
-bool CreateTempFile()
-{
-    wchar_t directory[PathCapacity] = {};
-    DWORD length = GetTempPathW(PathCapacity, directory);
-    if (length == 0 || length >= PathCapacity)
-        return false;
-    return GetTempFileNameW(directory, L"vr", 0, state.TempFilePath) != 0;
 }
 
 // The whole path of the host's executable in a malloc'd buffer, or null. A buffer of the longest
@@ -89,39 +67,30 @@ void ExecutableParts(wchar_t (&directory)[PathCapacity], wchar_t (&baseName)[Pat
     std::free(path);
 }
 
-// A copy that could not be written in full is removed at once: the unload deletes only a copy
-// that is in use, so nothing else would ever remove it.
-const wchar_t* ExtractEmbeddedMessageFile(uint16_t resourceId)
+// The resource stays mapped as long as the executable, which outlives the library: its bytes
+// are read where they lie, at the start and at every switch, and nothing is copied.
+bool FindEmbeddedMessageFile(uint16_t resourceId)
 {
-    state.TempFilePath[0] = 0;
     DWORD size = 0;
     const void* bytes = FindEmbeddedBytes(resourceId, size);
-    if (!bytes) {
-        Diagnose(L"message file: no VERBARIUM resource %u in the executable; the default file is tried", resourceId);
-        return nullptr;
+    if (!bytes || size == 0) {
+        Diagnose(bytes ? L"message file: VERBARIUM resource %u holds no bytes; the default file is tried"
+                       : L"message file: no VERBARIUM resource %u in the executable; the default file is tried",
+                 resourceId);
+        return false;
     }
-    if (!CreateTempFile()) {
-        Diagnose(L"message file: VERBARIUM resource %u found, but no temporary file could be made for it; "
-                 L"the default file is tried", resourceId);
-        return nullptr;
-    }
-    if (WriteWholeFile(state.TempFilePath, bytes, size)) {
-        Diagnose(L"message file: VERBARIUM resource %u, %lu bytes, written to %ls", resourceId, size,
-                 state.TempFilePath);
-        return state.TempFilePath;
-    }
-    Diagnose(L"message file: VERBARIUM resource %u found, but it could not be written to %ls; the default file "
-             L"is tried", resourceId, state.TempFilePath);
-    _wunlink(state.TempFilePath);
-    state.TempFilePath[0] = 0;
-    return nullptr;
+    state.EmbeddedBytes = static_cast<const unsigned char*>(bytes);
+    state.EmbeddedSize = size;
+    std::swprintf(state.MessageFilePath, LongestPath, L"VERBARIUM resource %u", resourceId);
+    Diagnose(L"message file: VERBARIUM resource %u, %lu bytes, read where it lies in the executable", resourceId,
+             size);
+    return true;
 }
 
-// Every embedded message file of an executable is filed under "<executable base name>.res",
-// whatever name its temporary copy has.
+// Every embedded message file of an executable is filed under "<executable base name>.res".
 const wchar_t* StoredLanguageValueName()
 {
-    if (!state.ExtractedFromResource)
+    if (!state.EmbeddedBytes)
         return state.MessageFilePath;
     wchar_t directory[PathCapacity];
     ExecutableParts(directory, state.ValueNameBuffer);
@@ -154,12 +123,6 @@ void WriteStoredLanguage(uint32_t language)
     RegSetValueExW(key, StoredLanguageValueName(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
                    sizeof data);
     RegCloseKey(key);
-}
-
-ExtractedFileGuard::~ExtractedFileGuard()
-{
-    if (state.ExtractedFromResource)
-        _wunlink(state.MessageFilePath);
 }
 
 } // namespace vr

@@ -1,5 +1,5 @@
-// Where the message file comes from (an embedded "VERBARIUM" resource written to a temporary
-// file) and the language stored for it under HKEY_CURRENT_USER\Software\VERBARIUM.
+// Where the message file comes from (a file, or an embedded "VERBARIUM" resource read where it
+// lies) and the language stored for it under HKEY_CURRENT_USER\Software\VERBARIUM.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,9 @@ namespace vr {
 // The path is read whole first, however long, so that a cut never changes the base name.
 void ExecutableParts(wchar_t (&directory)[PathCapacity], wchar_t (&baseName)[PathCapacity]);
 
-// The path of the temporary copy (TempFilePath), or null.
-const wchar_t* ExtractEmbeddedMessageFile(uint16_t resourceId);
+// Finds the executable's resource and makes it the message file (EmbeddedBytes); false when
+// there is none, or it holds no bytes.
+bool FindEmbeddedMessageFile(uint16_t resourceId);
 const wchar_t* StoredLanguageValueName();
 uint32_t ReadStoredLanguage(uint32_t defaultValue);
 void WriteStoredLanguage(uint32_t language);

@@ -20,44 +20,32 @@
 
 namespace vr {
 
-constexpr int PathCapacity = 260;      // paths and the pass phrase: at most 259 characters
+constexpr int PathCapacity = 260;      // the pass phrase and other paths: at most 259 characters
 constexpr int LongestPath = 32768;     // the longest path the system allows, with its NUL
-constexpr int LanguageCapacity = 100;  // entries of the filter and of the list
+constexpr int LanguageCapacity = ListedLanguageCapacity;  // entries of the filter and of the list
 constexpr int NameCapacity = 200;      // the library's two language-name buffers
 constexpr int InternalVersion = 0x410;
-
-// Deletes the temporary copy of an embedded message file when the library is unloaded.
-struct ExtractedFileGuard {
-    ExtractedFileGuard() = default;
-    ~ExtractedFileGuard();
-};
 
 struct RuntimeState {
     int Initialised = 0;
     uint32_t InitOptions = 0;
-    int ExtractedFromResource = 0;
     bool DiagnosticsToStandardError = false;  // vrrun --verbose: each diagnostic line on stderr too
     bool PseudoTranslate = false;             // vrrun --pseudo: every text pseudo-translated
-    wchar_t MessageFilePath[PathCapacity] = {};
+    // An embedded message file: the resource's bytes in the executable's image, read where they lie.
+    const unsigned char* EmbeddedBytes = nullptr;
+    uint32_t EmbeddedSize = 0;
+    wchar_t MessageFilePath[LongestPath] = {};  // whole, whatever its length, or empty
     wchar_t PassPhrase[PathCapacity] = {};
-    wchar_t TempFilePath[PathCapacity] = {};
     wchar_t ValueNameBuffer[PathCapacity] = {};
     uint16_t LanguageFilter[LanguageCapacity] = {};
     uint32_t LanguageList[LanguageCapacity] = {};
     int32_t LanguageCount = 0;
-    std::atomic<LanguageId> CurrentLanguage{0};
-    // During VrInit: the language whose texts the first load kept besides the language list, so
-    // that selecting it as the start language need not read the file again; 0 otherwise.
-    LanguageId PreloadedLanguage = 0;
     LoadReport LastLoad;  // what the latest load of the message file met, for the diagnostics
     wchar_t LanguageNameBuffer[NameCapacity] = {};
     wchar_t LanguageAbbrNameBuffer[NameCapacity] = {};
 
-    // Constructed in this order at load, destroyed in the reverse order at unload: the guard
-    // first (the extracted file goes), then the catalogues.
-    SRWLOCK switchLock = SRWLOCK_INIT;  // one load at a time
+    SRWLOCK switchLock = SRWLOCK_INIT;  // one switch at a time
     CatalogueGenerations catalogues;
-    ExtractedFileGuard extractedFileGuard;
 };
 
 extern RuntimeState state;
@@ -68,17 +56,17 @@ extern RuntimeState state;
 inline const char16_t* AsText(const wchar_t* text) { return reinterpret_cast<const char16_t*>(text); }
 inline const wchar_t* AsWide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
-// Hands use the translation of text (or text itself, as VrGetStr gives it) while the catalogue
-// it lies in cannot be freed, whatever switches other threads make meanwhile. use must not wait
-// for another thread: a switch waits for it. With PseudoTranslate the answer is the text's
-// pseudo-translation, which lives as long as the library.
+// Hands use the translation of text (or text itself, as VrGetStr gives it) while the index of
+// its catalogue cannot be freed, whatever switches other threads make meanwhile; the text itself
+// stays valid until the library is unloaded. With PseudoTranslate the answer is the text's
+// pseudo-translation, which lives as long as the library too.
 template <class Use>
 auto WithTranslation(const wchar_t* text, Use use)
 {
     if (state.PseudoTranslate)
         return use(PseudoText(text));
     CatalogueLookup lookup(state.catalogues);
-    return use(AsWide(Translate(lookup.catalogue, KeyCrcTable, state.CurrentLanguage, AsText(text))));
+    return use(AsWide(Translate(lookup.catalogue, KeyCrcTable, lookup.catalogue.language, AsText(text))));
 }
 
 // Copies text into a buffer of `capacity` characters, cut to capacity - 1 and always ended by NUL.

@@ -1,5 +1,5 @@
 // What vrrun hands the library it loads into a program that was not built for it: the request
-// that _VrRun (ordinal 20) reads, laid out by vrrun in the program's memory. Both sides are of
+// that _VrRun (ordinal 21) reads, laid out by vrrun in the program's memory. Both sides are of
 // the same width (a vrrun of the other width hands over to its twin), so the pointers match.
 // Plain data, no <windows.h>: vrrun and the library share this one definition.
 #pragma once
@@ -8,7 +8,7 @@
 
 namespace vr {
 
-constexpr uint32_t RunEntryOrdinal = 20;
+constexpr uint32_t RunEntryOrdinal = 21;  // 20 is kept for the public header
 
 // Flags of a request beyond VrInit's options word.
 enum RunFlags : uint32_t {

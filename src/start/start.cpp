@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <string>
 
+#include "catalogue/language_table.h"
+#include "languages/language_list.h"
 #include "languages/names.h"
 #include "runtime/build_settings.h"
 #include "runtime/diagnostics.h"
@@ -39,8 +42,7 @@ static const wchar_t* DefaultMessageFilePath(wchar_t (&result)[PathCapacity])
 
 static void ResetCatalogue()
 {
-    state.CurrentLanguage = 0;
-    state.catalogues.initial.messages.SetBucketCount(MessageBucketCount, true);
+    state.catalogues.initial.catalogue.messages.SetBucketCount(MessageBucketCount, true);
 }
 
 static void CopyFilter(const unsigned short* filter)
@@ -62,14 +64,40 @@ struct StartChoice {
     const wchar_t* source;
 };
 
+constexpr wchar_t LanguageVariable[] = L"VRRTLU_LANGUAGE";
+constexpr uint32_t NoChoice = 0xFFFFFFFF;
+
+// VRRTLU_LANGUAGE: a language identifier (0407), or a language as PO headers name it (de,
+// pt_BR, sr@latin); 0 for none. NoChoice when unset, or set to what names no language.
+static uint32_t EnvironmentLanguage()
+{
+    wchar_t value[64] = {};
+    DWORD length = GetEnvironmentVariableW(LanguageVariable, value, 64);
+    if (length == 0 || length >= 64)
+        return NoChoice;
+    std::string text;
+    for (const wchar_t* p = value; *p; ++p)
+        text += *p < 0x80 ? static_cast<char>(*p) : '?';
+    uint16_t id = 0;
+    if (ParseLanguageSetting(text, id))
+        return id;
+    Diagnose(L"%ls=%ls names no language: it is not heeded", LanguageVariable, value);
+    return NoChoice;
+}
+
+// The host's language first; then VRRTLU_LANGUAGE, the way out of a stored language that does
+// not serve; then the stored one (0 and 0xFFFF store none); then the user's default.
 static StartChoice ChooseStartLanguage(uint32_t startLanguage)
 {
-    uint32_t stored = 0xFFFF;
-    if (!(state.InitOptions & IgnoreStoredLanguage))
-        stored = ReadStoredLanguage(0xFFFF);
     if (startLanguage & 0xFFFF)
         return {startLanguage, L"by the host"};
-    if ((stored & 0xFFFF) != 0xFFFF)
+    const uint32_t environment = EnvironmentLanguage();
+    if (environment != NoChoice)
+        return {environment, L"by VRRTLU_LANGUAGE"};
+    uint32_t stored = 0xFFFF;
+    if (!(state.InitOptions & IgnoreStoredLanguage))
+        stored = ReadStoredLanguage(0xFFFF) & 0xFFFF;
+    if (stored != 0xFFFF && stored != 0)
         return {stored, L"stored for this message file"};
     return {GetUserDefaultLCID(), L"the user's default"};
 }
@@ -77,7 +105,11 @@ static StartChoice ChooseStartLanguage(uint32_t startLanguage)
 static void DiagnoseStartLanguage(const StartChoice& choice)
 {
     const LanguageId asked = static_cast<LanguageId>(choice.language);
-    const LanguageId chosen = state.CurrentLanguage;
+    const LanguageId chosen = CurrentLanguage();
+    if (asked == 0) {
+        Diagnose(L"start language: none asked for (%ls): nothing is translated", choice.source);
+        return;
+    }
     if (chosen == 0) {
         Diagnose(L"start language: %04X asked for (%ls); the message file lists no language: none chosen", asked,
                  choice.source);
@@ -102,25 +134,18 @@ static void DiagnoseHook(unsigned options)
                  GetLastError());
 }
 
-static bool IsAscii(const wchar_t* text)
+// A path is kept whole or not at all: a cut one could name another file.
+static void KeepMessageFilePath(const wchar_t* path)
 {
-    for (; *text; ++text)
-        if (*text >= 0x80)
-            return false;
-    return true;
-}
-
-// The first load gives the language list. Its catalogue is only seen by the selection of the
-// start language, which needs no message of it, so it may as well keep the start language's
-// texts: when that language is then selected, the file is not read again. A start language
-// that the file lacks has no texts to keep, and the catalogue is the one a load without a
-// current language gives. A pass phrase beyond ASCII may give another key once the switch has
-// set the language's locale, so then the switch reads the file again.
-static void PreloadStartLanguage(uint32_t startLanguage)
-{
-    LanguageId language = IsAscii(state.PassPhrase) ? static_cast<LanguageId>(startLanguage) : 0;
-    if (LoadCatalogue(language))
-        state.PreloadedLanguage = language;
+    if (path == state.MessageFilePath)
+        return;
+    const size_t length = std::wcslen(path);
+    if (length >= LongestPath) {
+        Diagnose(L"message file: the path of %lu characters is longer than any the system opens: nothing is "
+                 L"translated", static_cast<unsigned long>(length));
+        path = L"";
+    }
+    CopyCut(state.MessageFilePath, LongestPath, path);
 }
 
 static bool IsResourceId(const wchar_t* messageFile)
@@ -135,13 +160,11 @@ int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startL
     if (state.Initialised)
         return state.Initialised;
     state.Initialised = 1;
-    state.ExtractedFromResource = 0;
-
     const wchar_t* path = messageFile;
-    if (IsResourceId(messageFile)) {
-        path = ExtractEmbeddedMessageFile(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(messageFile)));
-        state.ExtractedFromResource = path ? 1 : 0;
-    }
+    if (IsResourceId(messageFile))
+        path = FindEmbeddedMessageFile(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(messageFile)))
+                   ? state.MessageFilePath
+                   : nullptr;
     state.InitOptions = options;
     CopyFilter(languageFilter);
     const wchar_t* phrase = passPhrase ? passPhrase : DefaultPassPhrase;
@@ -152,14 +175,14 @@ int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startL
                  L"directory, then beside the executable");
     }
     ResetCatalogue();
-    CopyCut(state.MessageFilePath, PathCapacity, path);
+    KeepMessageFilePath(path);
     CopyCut(state.PassPhrase, PathCapacity, phrase);
 
     const StartChoice choice = ChooseStartLanguage(startLanguage);
-    PreloadStartLanguage(choice.language);
+    LoadFirstCatalogue(static_cast<LanguageId>(choice.language));
     DiagnoseLoad(state.MessageFilePath, state.LastLoad, !passPhrase);
-    SwitchTo(choice.language, 0);
-    state.PreloadedLanguage = 0;
+    if (choice.language & 0xFFFF)
+        SwitchTo(choice.language, 0);  // language 0 starts untranslated
     DiagnoseStartLanguage(choice);
 
     if (!(options & NoStringRedirect) && (options & WholeProgram)) {

@@ -2,9 +2,11 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cwchar>
 #include <new>
 
 #include "languages/language_list.h"
+#include "runtime/diagnostics.h"
 #include "runtime/message_source.h"
 #include "runtime/state.h"
 #include "ui/follow.h"
@@ -13,12 +15,21 @@ namespace vr {
 
 namespace {
 
-// The C run-time locale follows the language's ANSI code page (".1252"); a language without
-// one (code page 0, or no locale data) leaves the locale as it was.
+constexpr int LocaleCapacity = 10;
+
+// The C run-time locale name of the language's ANSI code page (".1252"); false for a language
+// without one (code page 0, or no locale data), which leaves the locale as it was.
+bool LocaleNameOf(LanguageId language, wchar_t (&locale)[LocaleCapacity])
+{
+    locale[0] = L'.';
+    return ReadLocaleText(language, LOCALE_IDEFAULTANSICODEPAGE, locale + 1, LocaleCapacity - 1) &&
+           _wtoi(locale + 1) > 0;
+}
+
 void SetRuntimeLocale(LanguageId language)
 {
-    wchar_t locale[10] = L".";
-    if (ReadLocaleText(language, LOCALE_IDEFAULTANSICODEPAGE, locale + 1, 9) && _wtoi(locale + 1) > 0)
+    wchar_t locale[LocaleCapacity];
+    if (LocaleNameOf(language, locale))
         _wsetlocale(LC_ALL, locale);
 }
 
@@ -31,55 +42,145 @@ void SetPreferredUILanguage(LanguageId language)
         SetThreadPreferredUILanguages(MUI_LANGUAGE_NAME, names, nullptr);
 }
 
-// Current language, stored language, C run-time locale, reload: always all four, in this order.
-// The start language that VrInit's first load kept is in the catalogue already.
-void CommitLanguage(LanguageId language)
+bool IsAscii(const wchar_t* text)
 {
-    state.CurrentLanguage = language;
-    WriteStoredLanguage(language);
-    SetRuntimeLocale(language);
-    SetPreferredUILanguage(language);
-    if (language != state.PreloadedLanguage)
-        LoadCatalogue(state.CurrentLanguage);
-    state.PreloadedLanguage = 0;
+    for (; *text; ++text)
+        if (*text >= 0x80)
+            return false;
+    return true;
+}
+
+// Why a load gave no catalogue of the language, for the debug line.
+const wchar_t* LoadFailure(const LoadReport& report, bool loaded)
+{
+    if (!report.opened)
+        return L"the message file could not be opened";
+    if (!loaded)
+        return report.examined ? L"memory ran out" : L"the message file could not be read whole";
+    return L"the message file holds no record of it";
+}
+
+// A pass phrase beyond ASCII gives its key through the C run-time's multibyte conversion, so
+// a language's texts are read under its locale, which is set for the load and set back after.
+bool LoadUnderLocale(Catalogue& catalogue, LanguageId language, LoadReport& report)
+{
+    wchar_t locale[LocaleCapacity];
+    wchar_t saved[256] = {};
+    const wchar_t* previous = IsAscii(state.PassPhrase) ? nullptr : _wsetlocale(LC_ALL, nullptr);
+    bool switchLocale = previous && LocaleNameOf(language, locale);
+    if (switchLocale) {
+        CopyCut(saved, 256, previous);
+        _wsetlocale(LC_ALL, locale);
+    }
+    bool loaded = state.EmbeddedBytes ? LoadMessageBytes(catalogue, language, state.EmbeddedBytes, state.EmbeddedSize,
+                                                         AsText(state.PassPhrase), &report)
+                                      : LoadMessageFile(catalogue, language, AsText(state.MessageFilePath),
+                                                        AsText(state.PassPhrase), &report);
+    if (switchLocale)
+        _wsetlocale(LC_ALL, saved);
+    return loaded;
+}
+
+// A catalogue read from the file for `language`: of that language unless `anyLanguage`; null,
+// with the reason in why, when there is none.
+KeptCatalogue* ReadCatalogue(LanguageId language, bool anyLanguage, const wchar_t*& why)
+{
+    auto* fresh = new (std::nothrow) KeptCatalogue;
+    if (!fresh) {
+        why = L"memory ran out";
+        return nullptr;
+    }
+    fresh->catalogue.messages.SetBucketCount(MessageBucketCount, false);
+    LoadReport report;
+    bool loaded = LoadUnderLocale(fresh->catalogue, language, report);
+    bool taken = loaded && (anyLanguage || fresh->catalogue.language == language);
+    if (taken || anyLanguage)
+        state.LastLoad = report;  // VrInit reports its first load whatever it met
+    if (taken)
+        return fresh;
+    why = LoadFailure(report, loaded);
+    delete fresh;
+    return nullptr;
+}
+
+// The kept catalogue of `language`, read from the file on the first visit only.
+KeptCatalogue* CatalogueOf(LanguageId language, bool anyLanguage, const wchar_t*& why)
+{
+    if (KeptCatalogue* kept = FindKept(state.catalogues, language))
+        return kept;
+    KeptCatalogue* fresh = ReadCatalogue(language, anyLanguage, why);
+    if (fresh) {
+        if (KeptCatalogue* kept = FindKept(state.catalogues, fresh->catalogue.language)) {
+            delete fresh;  // a first load for a language the file lacks: its language 0 is kept
+            return kept;
+        }
+        Keep(state.catalogues, fresh);
+    }
+    return fresh;
+}
+
+bool PublishLanguage(LanguageId language, bool anyLanguage, const wchar_t*& why)
+{
+    KeptCatalogue* entry = CatalogueOf(language, anyLanguage, why);
+    if (!entry)
+        return false;
+    if (!Publish(state.catalogues, entry)) {
+        why = L"memory ran out";
+        return false;
+    }
+    const LanguageId keep[] = {entry->catalogue.language, static_cast<LanguageId>(ReadStoredLanguage(0)),
+                               static_cast<LanguageId>(GetUserDefaultLCID())};
+    RebuildLanguageList(keep, 3);
+    return true;
+}
+
+// The language to switch to, or 0 when there is none. A strict switch to a language that the
+// list lacks reads the file for it all the same: the list is the one of the last read, and the
+// file may have changed since.
+LanguageId ChooseLanguage(uint32_t language, int strict)
+{
+    LanguageId id = static_cast<LanguageId>(language);
+    if (IsLanguageAvailable(id) || (strict && id != 0))
+        return id;
+    return !strict && LanguageCount() > 0 ? LanguageAt(0) : 0;
+}
+
+// Under the switch lock: publish, then store the choice. 1 when switched.
+int SwitchLocked(uint32_t language, int strict)
+{
+    LanguageId id = ChooseLanguage(language, strict);
+    if (id == 0)
+        return 0;
+    const wchar_t* why = L"";
+    if (!PublishLanguage(id, false, why)) {
+        Diagnose(L"switch to %04X failed: %ls; the texts stay those of %04X", id, why, CurrentLanguage());
+        return 0;
+    }
+    WriteStoredLanguage(id);
+    SetRuntimeLocale(id);
+    SetPreferredUILanguage(id);
+    return 1;
 }
 
 } // namespace
 
-// The previous generation's texts go first, so that a switch holds at most two languages'
-// texts besides the one it builds. A load that stops early publishes nothing.
-bool LoadCatalogue(LanguageId language)
+bool LoadFirstCatalogue(LanguageId language)
 {
     AcquireSRWLockExclusive(&state.switchLock);
-    FreeRetired(state.catalogues);
-    Catalogue* fresh = new (std::nothrow) Catalogue;
-    bool loaded = false;
-    if (fresh) {
-        fresh->messages.SetBucketCount(MessageBucketCount, false);
-        loaded = LoadMessageFile(*fresh, language, AsText(state.MessageFilePath), AsText(state.PassPhrase),
-                                 &state.LastLoad);
-        if (loaded) {
-            Publish(state.catalogues, fresh);
-            RebuildLanguageList();
-        } else {
-            delete fresh;
-        }
-    }
+    const wchar_t* why = L"";
+    bool loaded = PublishLanguage(IsAscii(state.PassPhrase) ? language : 0, true, why);
     ReleaseSRWLockExclusive(&state.switchLock);
     return loaded;
 }
 
 int SwitchTo(uint32_t language, int strict)
 {
-    LanguageId id = static_cast<LanguageId>(language);
-    if (!IsLanguageAvailable(id)) {
-        if (strict || LanguageCount() <= 0)
-            return 0;
-        id = LanguageAt(0);
-    }
-    CommitLanguage(id);
-    RetranslateRemembered();
-    return 1;
+    AcquireSRWLockExclusive(&state.switchLock);
+    int switched = SwitchLocked(language, strict);
+    ReleaseSRWLockExclusive(&state.switchLock);
+    if (switched)
+        RetranslateRemembered();
+    return switched;
 }
 
 // An index past the list names language 0, which is never available: nothing switches.

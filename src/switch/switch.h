@@ -1,6 +1,12 @@
 // The language switch: choosing the language, loading and publishing its catalogue, storing the
-// choice (current language, registry value, C run-time locale) and showing open windows in it.
-// It stands above the languages and the user interface, which know nothing of each other.
+// choice (registry value, C run-time locale) and showing open windows in it. It stands above the
+// languages and the user interface, which know nothing of each other.
+//
+// A switch is a transaction: the language's catalogue is had first (kept from an earlier visit,
+// or read from the file) and published; only then are the stored value and the locale changed
+// and open windows shown anew. A switch that cannot have a catalogue holding the language
+// changes nothing, says why in one debug line and gives 0. The current language is the
+// published catalogue's, so it never disagrees with the texts.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +15,10 @@
 
 namespace vr {
 
-// Loads the message file keeping the texts of `language`, publishes the new catalogue and
-// rebuilds the language list; a load that stops early changes nothing and gives false. VrInit's
-// first load passes its start language.
-bool LoadCatalogue(LanguageId language);
+// VrInit's first load: reads the message file for its language list, keeping the texts of
+// `language` when the file has it (so that switching to it needs no second read), and
+// publishes what it read. False, and nothing published, when the file could not be read.
+bool LoadFirstCatalogue(LanguageId language);
 
 // Switches to `language`; one the message file lacks gives 0 when `strict` or when the list is
 // empty, else the first language of the list is taken. 1 when a language was switched to.

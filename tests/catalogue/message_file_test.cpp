@@ -53,6 +53,36 @@ TEST_CASE("plain and enciphered files load alike")
     }
 }
 
+// A message file in memory (an embedded resource) loads as the same bytes on disk do, in any
+// chunk size, and its bytes are read where they lie, never written.
+TEST_CASE("a message file in memory loads as the file does")
+{
+    const std::string utf16 = Utf16Bytes(u"#define U0409_003352441C2 \"xyz\"\r\n");
+    const std::string cases[] = {Abc0409, EncipherMessageFile(Abc0409, Phrase), EncipherMessageFile(utf16, Phrase),
+                                 "#define U0407_003352441C2 \"uvw\"\n" + Abc0409};
+    for (const std::string& bytes : cases) {
+        for (std::size_t chunk : {std::size_t(1), std::size_t(7), ReadChunkBytes}) {
+            CAPTURE(chunk);
+            const std::string kept = bytes;
+            Catalogue fromFile, fromMemory;
+            TempFile file(bytes);
+            LoadReport fileReport, memoryReport;
+            CHECK(LoadMessageFile(fromFile, 0x0409, file.widePath.c_str(), Phrase.c_str(), &fileReport, chunk));
+            CHECK(LoadMessageBytes(fromMemory, 0x0409, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   bytes.size(), Phrase.c_str(), &memoryReport, chunk));
+            CHECK(Messages(fromMemory) == Messages(fromFile));
+            CHECK(fromMemory.language == 0x0409);
+            CHECK(fromMemory.fileIsUtf8 == fromFile.fileIsUtf8);
+            CHECK(memoryReport.enciphered == fileReport.enciphered);
+            CHECK(memoryReport.bytesRead == bytes.size());
+            CHECK(memoryReport.records == fileReport.records);
+            CHECK(bytes == kept);
+        }
+    }
+    Catalogue none;
+    CHECK_FALSE(LoadMessageBytes(none, 0x0409, nullptr, 0, Phrase.c_str()));
+}
+
 TEST_CASE("files that give an empty catalogue")
 {
     std::string beyond = "//" + std::string(PlainMarkerReach, ' ') + "\r\n" + Abc0409;

@@ -200,7 +200,10 @@ TEST_CASE("language names are the platform's English and abbreviated names")
     CHECK_FALSE(EnglishName(0x0407).empty());
 }
 
-TEST_CASE("every switch reads the message file again")
+// A language's texts, once read, are kept until the unload: switching back to it reads nothing,
+// and its list is the one read with it. A language not read yet is read from the file as it is
+// now, even when the list of the last read lacks it.
+TEST_CASE("a switch reads the message file for a language not read before, and only then")
 {
     ScratchDirectory scratch;
     std::wstring file = scratch.Write(L"reload.vr", {{0x0409, u"abc", u"first"}, {0x0407, u"abc", u"erste"}});
@@ -210,7 +213,7 @@ TEST_CASE("every switch reads the message file again")
         L"reload", file, 0x0409, L"-",
         {L"str|abc", L"count", L"copy|" + changed + L"|" + file, L"str|abc", L"set|0409|1", L"str|abc", L"count",
          L"set|040C|1", L"str|abc", L"sel|2", L"str|abc"},
-        "first\n2\ncopied\nfirst\n1\nsecond\n3\n1\ndeuxieme\n1\nzweite\n");
+        "first\n2\ncopied\nfirst\n1\nfirst\n2\n1\ndeuxieme\n1\nzweite\n");
 }
 
 TEST_CASE("a switch sets the C run-time locale to the language's ANSI code page")
@@ -237,4 +240,41 @@ TEST_CASE("a switch sets the C run-time locale to the language's ANSI code page"
     else
         MESSAGE("the platform gives 0439 an ANSI code page here; the unchanged-locale case is not seen");
     CHECK(lines[6] == "abc in 0439");
+}
+
+// Without a filter the list holds 100 of a file's 130 languages; the current one, the stored one
+// and the user's default are always among them.
+TEST_CASE("with more languages than the list holds, the current, stored and default languages are listed")
+{
+    ScratchDirectory scratch;
+    const unsigned user = GetUserDefaultLCID() & 0xFFFF;
+    std::vector<unsigned> languages{user};
+    for (unsigned i = 1; languages.size() < 130; ++i)
+        if (0x0400 + i != user)
+            languages.push_back(0x0400 + i);
+    std::wstring file = WriteLanguages(scratch, L"many.vr", languages);
+    std::vector<unsigned> listed = ParseList(RunAfterInit(L"many", file, user, L"-", {L"list"})[0]);
+    REQUIRE(listed.size() == 100);
+    std::vector<unsigned> unlisted;
+    for (unsigned language : languages)
+        if (std::find(listed.begin(), listed.end(), language) == listed.end())
+            unlisted.push_back(language);
+    REQUIRE(unlisted.size() == 30);
+    const unsigned started = unlisted[0], stored = unlisted[1], switched = unlisted[2];
+    IsolatedRegistry registry(L"many");
+    SetValue(registry.StoredLanguageKey(), file, REG_DWORD, DwordBytes(stored));
+    const std::vector<std::wstring> commands{registry.IsolateCommand(), InitCommand(file, started, L"-", NoHookNoRedirect),
+                                             L"list", L"set|" + Wide(Hex4(switched)) + L"|1", L"list"};
+    HostRun run = RunHost(commands);
+    REQUIRE(run.lines.size() == commands.size());
+    CHECK(run.lines[3] == "1");
+    struct Case { size_t line; unsigned language; } cases[] = {
+        {2, started}, {2, stored}, {2, user}, {4, switched}, {4, user}, {4, started}};  // started: stored by now
+    for (const Case& c : cases) {
+        CAPTURE(c.line);
+        CAPTURE(Hex4(c.language));
+        std::vector<unsigned> list = ParseList(run.lines[c.line]);
+        CHECK(list.size() == 100);
+        CHECK(std::find(list.begin(), list.end(), c.language) != list.end());
+    }
 }

@@ -259,3 +259,47 @@ TEST_CASE("an embedded message file, and the default one when there is none")
     CHECK(lines[1] == defaultFile);
     CHECK(lines[2] == defaultMissing);
 }
+
+TEST_CASE("a switch that fails says why in one line and changes nothing")
+{
+    Started started;
+    const std::wstring file = started.directory.Write(L"switch.vr", {{German, u"abc", u"ABC"}, {French, u"abc", u"abc fr"}});
+    const std::wstring german = started.directory.Write(L"german.vr", {{German, u"abc", u"ABC"}});
+    const std::wstring garbage = started.directory.PathOf(L"garbage.vr");
+    REQUIRE(WriteBytes(garbage, std::string(300, '\x9C')));
+    const std::string failed = Prefix + "switch to 040C failed: the message file holds no record of it; the texts "
+                                        "stay those of 0407";
+    for (const std::wstring& replacement : {german, garbage}) {
+        CAPTURE(Utf8(replacement));
+        HostRun run = RunHostUnderDebugger({started.registry.IsolateCommand(),
+                                            InitCommand(file, German, L"-", NoHookNoRedirect),
+                                            L"copy|" + replacement + L"|" + file, L"set|040C|1", L"cur", L"str|abc"});
+        REQUIRE(run.lines.size() == 6);
+        CHECK(run.lines[3] == "0");
+        CHECK(run.lines[4] == "0407");
+        CHECK(run.lines[5] == "ABC");
+        std::vector<std::string> lines = LibraryLines(run);
+        REQUIRE(lines.size() == 5);
+        CHECK(lines[4] == failed);
+    }
+}
+
+// A device or a pipe could make a read wait for ever: it is refused before anything is read.
+TEST_CASE("a message-file path that names a device or a pipe is refused before it is read")
+{
+    Started started;
+    const std::wstring pipeName = L"\\\\.\\pipe\\" + Unique(L"vrpipe");
+    HANDLE pipe = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096,
+                                   0, nullptr);
+    REQUIRE(pipe != INVALID_HANDLE_VALUE);
+    for (const std::wstring& device : {std::wstring(L"COM1.vr"), std::wstring(L"NUL"), pipeName}) {
+        CAPTURE(Utf8(device));
+        HostRun run = started.Run(InitCommand(device, German, L"-", NoHookNoRedirect));
+        std::vector<std::string> lines = LibraryLines(run);
+        CHECK(run.exitCode == 0);
+        REQUIRE(lines.size() == 4);
+        CHECK(lines[0] == Prefix + "message file " + Utf8(device) +
+                              ": a device or a pipe, not a file: refused before it is read: nothing is translated");
+    }
+    CloseHandle(pipe);
+}

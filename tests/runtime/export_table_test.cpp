@@ -163,8 +163,9 @@ struct LoadedLibrary {
 
 } // namespace
 
-// The 19 functions of the public header and _VrRun, the entry vrrun starts a program through.
-TEST_CASE("the export directory names the DLL and exactly the 20 functions, numbered 1 to 20")
+// The 19 functions of the public header, numbered 1 to 19, and _VrRun, the entry vrrun starts a
+// program through, numbered 21: 20 is the header's next function's.
+TEST_CASE("the export directory names the DLL and exactly the 20 functions, by their ordinals")
 {
     LoadedLibrary library;
     REQUIRE(library.module != nullptr);
@@ -172,14 +173,15 @@ TEST_CASE("the export directory names the DLL and exactly the 20 functions, numb
     REQUIRE(image.size != 0);
     const ExportTable table = ReadExports(image);
     CHECK(table.dllName == "vrRTLu.dll");
-    CHECK(table.functionCount == 20);
+    CHECK(table.functionCount == 21);
+    CHECK(Address(GetProcAddress(library.module, MAKEINTRESOURCEA(20))) == nullptr);
     REQUIRE(table.named.size() == 20);
     const IMAGE_DATA_DIRECTORY* dir = Directory(image, IMAGE_DIRECTORY_ENTRY_EXPORT);
     for (DWORD i = 0; i < 20; ++i) {
         const Export& e = table.named[i];
         CAPTURE(i);
         CHECK(e.name == vrtest::ExportNames[i]);
-        CHECK(e.ordinal == i + 1);
+        CHECK(e.ordinal == vrtest::ExportOrdinals[i]);
         // Not a forwarder (its address would point into the export directory) and not data.
         CHECK_FALSE((e.rva >= dir->VirtualAddress && e.rva - dir->VirtualAddress < dir->Size));
         CHECK(InCodeSection(image, e.rva));

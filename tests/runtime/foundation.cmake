@@ -12,3 +12,12 @@ target_link_libraries(unload_test PRIVATE vr_test_support)
 target_compile_options(unload_test PRIVATE -O2 -fno-optimize-sibling-calls)
 add_dependencies(unload_test vrRTLu)
 add_test(NAME unload_test COMMAND unload_test WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+# A thousand cycles of loading, starting, switching and unloading against as many of a trivial
+# DLL with the same static run-time. The test loads both itself.
+add_library(cycles_baseline SHARED runtime/cycles_baseline.cpp)
+set_target_properties(cycles_baseline PROPERTIES PREFIX "")
+add_executable(cycles_test runtime/cycles_test.cpp $<TARGET_OBJECTS:vr_test_platform>)
+target_link_libraries(cycles_test PRIVATE vr_test_support)
+add_dependencies(cycles_test vrRTLu cycles_baseline)
+add_test(NAME cycles_test COMMAND cycles_test WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -1,5 +1,5 @@
 // VrInit in real host processes: where the message file comes from, the start language, the
-// options, the filter, cut paths and the default pass phrase. VrInit acts once per process, so
+// options, the filter, long paths and the default pass phrase. VrInit acts once per process, so
 // every scenario runs in a child process of its own.
 #include <doctest.h>
 #include <windows.h>
@@ -72,20 +72,21 @@ std::wstring MakeDirectory(const std::wstring& name)
 
 } // namespace
 
-TEST_CASE("child: an embedded message file is written to a temporary copy" * doctest::skip())
+// The resource is read where it lies, at the start and at every switch: no copy is written.
+TEST_CASE("child: an embedded message file is read where it lies" * doctest::skip())
 {
     CHECK(VrInit(MAKEINTRESOURCEW(1), nullptr, German, nullptr, IgnoreStoredLanguage, nullptr, nullptr) != 0);
     CHECK(Translated() == L"Datei \u00F6ffnen");
     CHECK(VrGetLangCount() == 2);
+    CHECK(VrSetCurrentLang(French, 1) == 1);  // French is read from the resource now
+    CHECK(Translated() == L"Ouvrir un fichier");
+    CHECK(VrSetCurrentLang(German, 1) == 1);
+    CHECK(Translated() == L"Datei \u00F6ffnen");
     DWORD stored = 0;
     CHECK(StoredLanguage(L"init_test.res", stored));
     CHECK(stored == German);
     ForgetStoredLanguage(L"init_test.res");
-    std::vector<std::wstring> copies = ExtractedCopies(EmbeddedBytes());
-    REQUIRE(copies.size() >= 1);
-    for (const std::wstring& copy : copies)
-        std::printf("extracted: %s\n", Utf8(copy).c_str());
-    std::fflush(stdout);
+    CHECK(ExtractedCopies(EmbeddedBytes()).empty());
 }
 
 // Parameter: the messageFile argument: "null", "missing resource" (identifier 7) or "empty".
@@ -197,20 +198,40 @@ TEST_CASE("child: the language filter is copied" * doctest::skip())
     CHECK(listed == expected);
 }
 
-// The first 259 characters name a real file; the 41 behind them do not.
-TEST_CASE("child: a message-file path of 300 characters is cut to 259" * doctest::skip())
+// A path is opened whole or not at all. Parameter: "cut" (the first 259 characters name a real
+// file, the 41 behind them do not: nothing is translated) or "long" (a path of over 600
+// characters in the \\?\ form, through directories of its own, is read).
+TEST_CASE("child: a message-file path is opened whole or not at all" * doctest::skip())
 {
     const std::wstring directory = TempDirectory();
-    std::wstring name = Unique(L"long_");
-    name += std::wstring(259 - directory.size() - name.size() - 3, L'a') + L".vr";
-    ScratchFile file(directory + name, MessageFileBytes(Records({German})));
-    REQUIRE(file.path.size() == 259);
-    REQUIRE(Exists(file.path));
-    const std::wstring tooLong = file.path + std::wstring(41, L'x');
-    VrInit(tooLong.c_str(), nullptr, German, nullptr, IgnoreStoredLanguage, nullptr, nullptr);
-    CHECK(Translated() == L"Datei \u00F6ffnen");
+    const bool cut = ScenarioParameter() == L"cut";
+    std::wstring path = directory + Unique(L"long_");
+    if (cut) {
+        path += std::wstring(259 - path.size() - 3, L'a') + L".vr";
+    } else {
+        path = L"\\\\?\\" + path;
+        for (int depth = 0; depth < 3; ++depth) {
+            path += std::wstring(200, wchar_t(L'a' + depth));
+            REQUIRE(CreateDirectoryW(path.c_str(), nullptr));
+            path += L"\\";
+        }
+        path += L"file.vr";
+    }
+    ScratchFile file(path, MessageFileBytes(Records({German})));
+    REQUIRE(file.written);
+    const std::wstring given = cut ? file.path + std::wstring(41, L'x') : file.path;
+    VrInit(given.c_str(), nullptr, German, nullptr, IgnoreStoredLanguage, nullptr, nullptr);
+    CHECK(Translated() == (cut ? OpenFileSource : L"Datei \u00F6ffnen"));
+    CHECK(VrGetLangCount() == (cut ? 0 : 1));
+    if (cut)
+        return;
     DWORD stored = 0;
     CHECK(StoredLanguage(file.path, stored));
+    for (int depth = 0; depth < 3; ++depth) {
+        _wunlink(path.c_str());
+        path = path.substr(0, path.rfind(L'\\'));
+        RemoveDirectoryW(path.c_str());
+    }
 }
 
 // Parameter: the pass phrase the file is enciphered with, a colon, the one given to VrInit
@@ -229,17 +250,9 @@ TEST_CASE("child: enciphered message files and the default pass phrase" * doctes
     CHECK(Translated() == (loads ? L"Datei \u00F6ffnen" : OpenFileSource));
 }
 
-TEST_CASE("an embedded message file is used and its copy removed at unload")
+TEST_CASE("an embedded message file is read from the resource, at the start and at every switch")
 {
-    std::string output = CheckScenario("child: an embedded message file is written to a temporary copy");
-    size_t at = output.find("extracted: ");
-    REQUIRE(at != std::string::npos);
-    while (at != std::string::npos) {
-        std::string path = output.substr(at + 11, output.find('\n', at) - at - 11);
-        CAPTURE(path);
-        CHECK_FALSE(Exists(Wide(path)));
-        at = output.find("extracted: ", at + 1);
-    }
+    CheckScenario("child: an embedded message file is read where it lies");
 }
 
 TEST_CASE("the default message file: current directory first, then beside the executable")
@@ -268,7 +281,8 @@ TEST_CASE("VrInit scenarios, one host process each")
         CheckScenario("child: the NoHook bits", {options});
     for (const wchar_t* which : {L"null", L"short", L"long"})
         CheckScenario("child: the language filter is copied", {which});
-    CheckScenario("child: a message-file path of 300 characters is cut to 259");
+    for (const wchar_t* which : {L"cut", L"long"})
+        CheckScenario("child: a message-file path is opened whole or not at all", {which});
     for (const wchar_t* cipher : {L"OpenQuill:null:1", L"Other:null:0", L"Other:Other:1", L"OpenQuill:Other:0"})
         CheckScenario("child: enciphered message files and the default pass phrase", {cipher});
 }

@@ -37,26 +37,22 @@ std::set<std::string> Added(const std::set<std::string>& before, const std::set<
 
 } // namespace
 
-TEST_CASE("an embedded message file is read from a temporary copy that the unload deletes")
+TEST_CASE("an embedded message file is read from the resource: no temporary file is written")
 {
     IsolatedRegistry registry(L"embedded");
     ScratchDirectory temp;
     HostRun run = RunHost({registry.IsolateCommand(), L"temps", InitCommand(L"#1", 0x0407, L"-", NoHookNoRedirect),
-                           L"cur", L"str|abc", L"temps", L"unload", L"temps"},
+                           L"cur", L"str|abc", L"set|0409|1", L"str|abc", L"set|0407|1", L"temps", L"unload", L"temps"},
                           temp.AsTempDirectory());
     CHECK(run.exitCode == 0);
-    REQUIRE(run.lines.size() == 8);
+    REQUIRE(run.lines.size() == 11);
     CHECK(run.lines[0] == "isolated");
     CHECK(run.lines[3] == "0407");
     CHECK(run.lines[4] == "uvw eingebettet");
-    std::set<std::string> before = TempNames(run.lines[1]);
-    std::set<std::string> added = Added(before, TempNames(run.lines[5]));
+    CHECK(run.lines[6] == "xyz embedded");  // read from the resource at the switch
     CHECK(TempNames(run.lines[1]).empty());
-    CHECK(added.size() == 1);
-    for (const std::string& name : added) {
-        INFO("temporary copy: " << name);
-        CHECK(TempNames(run.lines[7]).count(name) == 0);
-    }
+    CHECK(Added(TempNames(run.lines[1]), TempNames(run.lines[8])).empty());
+    CHECK(Added(TempNames(run.lines[1]), TempNames(run.lines[10])).empty());
 
     std::optional<RegistryValue> stored = GetValue(registry.StoredLanguageKey(), EmbeddedValueName);
     REQUIRE(stored.has_value());
@@ -126,7 +122,8 @@ TEST_CASE("the stored language is read byte for byte from any value of up to 4 b
         {REG_DWORD, DwordBytes(0x0001040C), NoHookNoRedirect, "040C"},     // only the low 16 bits count
         {REG_QWORD, {0x07, 0x04, 0, 0, 0, 0, 0, 0}, NoHookNoRedirect, noneStored},  // too long: default
         {REG_DWORD, DwordBytes(0xFFFF), NoHookNoRedirect, noneStored},     // the mark for none
-        {REG_BINARY, {}, NoHookNoRedirect, "0409"},                        // reads as 0: first listed
+        {REG_BINARY, {}, NoHookNoRedirect, noneStored},                    // empty: none stored
+        {REG_DWORD, DwordBytes(0), NoHookNoRedirect, noneStored},          // 0: none stored
         {REG_DWORD, DwordBytes(0x040C), NoHookNoRedirect | IgnoreStoredLanguage, noneStored},
     };
     for (const Case& c : cases) {
@@ -137,6 +134,35 @@ TEST_CASE("the stored language is read byte for byte from any value of up to 4 b
         SetValue(registry.StoredLanguageKey(), file, c.type, c.bytes);
         const std::vector<std::wstring> commands{registry.IsolateCommand(), InitCommand(file, 0, L"-", c.options), L"cur"};
         HostRun run = RunHost(commands);
+        CHECK(run.exitCode == 0);
+        CheckLines(commands, run.lines, "isolated\n1\n" + c.expected + "\n");
+    }
+}
+
+// VRRTLU_LANGUAGE: a way out of a stored language that does not serve. It comes before the stored
+// language and the user's default; the host's own start language still comes first.
+TEST_CASE("VRRTLU_LANGUAGE names the start language by identifier or PO language name; 0 starts untranslated")
+{
+    ScratchDirectory scratch;
+    std::wstring file = scratch.Write(L"variable.vr", {{0x0409, u"abc", u"xyz"}, {0x0407, u"abc", u"uvw"},
+                                                       {0x040C, u"abc", u"rst"}, {0x0C07, u"abc", u"opq"},
+                                                       {0x0416, u"abc", u"lmn"}, {0x241A, u"abc", u"ijk"}});
+    struct Case {
+        std::wstring value;
+        unsigned start;
+        std::string expected;  // the current language and the text of "abc"
+    } cases[] = {
+        {L"040C", 0, "040C\nrst"},      {L"0x0407", 0, "0407\nuvw"},  {L"fr", 0, "040C\nrst"},
+        {L"de_AT", 0, "0C07\nopq"},     {L"pt_BR", 0, "0416\nlmn"},   {L"sr@latin", 0, "241A\nijk"},
+        {L"0", 0, "0000\nabc"},         {L"zz_QQ", 0, "0416\nlmn"},   {L"040C", 0x0407, "0407\nuvw"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(Utf8(c.value));
+        IsolatedRegistry registry(L"variable");
+        SetValue(registry.StoredLanguageKey(), file, REG_DWORD, DwordBytes(0x0416));  // stored: pt_BR
+        const std::vector<std::wstring> commands{registry.IsolateCommand(),
+                                                 InitCommand(file, c.start, L"-", NoHookNoRedirect), L"cur", L"str|abc"};
+        HostRun run = RunHost(commands, {L"VRRTLU_LANGUAGE=" + c.value});
         CHECK(run.exitCode == 0);
         CheckLines(commands, run.lines, "isolated\n1\n" + c.expected + "\n");
     }

@@ -45,6 +45,25 @@ if(VR_CLANG AND VR_LLD_LINK AND VR_KERNEL32)
             ${VR_SDK_DIR}/${VR_SDK_BIN}/vrRTLu.dll)
   add_custom_target(sdk_msvc_host ALL DEPENDS ${host_dir}/sdk_msvc_host.exe)
   add_test(NAME sdk_msvc_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${host_dir}/sdk_msvc_host.exe)
+
+  # A lookup that faults inside the library and is unwound by __except, then 100 switches.
+  # __except needs the C run-time's handler (_except_handler3, __C_specific_handler): msvcrt.dll's.
+  find_library(VR_MSVCRT msvcrt)
+  if(VR_MSVCRT)
+    set(seh_source ${CMAKE_CURRENT_SOURCE_DIR}/sdk/seh_host.c)
+    add_custom_command(OUTPUT ${host_dir}/seh_host.exe
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${host_dir}
+      COMMAND ${VR_CLANG} --target=${msvc_target} -O1 -ffreestanding -fno-stack-protector
+              -Wall -Wextra -I${VR_SDK_DIR}/include -c ${seh_source} -o ${host_dir}/seh_host.obj
+      COMMAND ${VR_LLD_LINK} /nologo /subsystem:console /entry:HostStart /nodefaultlib ${msvc_link_options}
+              ${host_dir}/seh_host.obj ${VR_SDK_DIR}/${VR_SDK_LIB}/vrRTLu.lib ${VR_KERNEL32} ${VR_MSVCRT}
+              /out:${host_dir}/seh_host.exe
+      DEPENDS ${seh_source} sdk_msvc_host)
+    add_custom_target(sdk_seh_host ALL DEPENDS ${host_dir}/seh_host.exe)
+    add_test(NAME sdk_seh_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${host_dir}/seh_host.exe
+             WORKING_DIRECTORY ${host_dir})
+    set_tests_properties(sdk_seh_host PROPERTIES TIMEOUT 120)
+  endif()
 else()
   message(WARNING "clang, lld-link or kernel32 not found: no test of vrRTLu.lib")
 endif()

@@ -17,4 +17,7 @@ const std::vector<std::string> ExportNames = [] {
     return names;
 }();
 
+const std::vector<unsigned> ExportOrdinals = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                              11, 12, 13, 14, 15, 16, 17, 18, 19, 21};
+
 } // namespace vrtest

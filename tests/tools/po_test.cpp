@@ -8,7 +8,7 @@
 #include "catalogue/crc_table.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/utf8.h"
-#include "language_table.h"
+#include "catalogue/language_table.h"
 #include "plural_forms.h"
 #include "po_check.h"
 #include "po_convert.h"
@@ -434,15 +434,15 @@ TEST_CASE("the Language field and Windows language identifiers")
     };
     for (const Case& c : cases) {
         CAPTURE(c.tag);
-        const msg::Language* l = msg::LanguageOfTag(c.tag);
+        const Language* l = LanguageOfTag(c.tag);
         REQUIRE(l);
         CHECK(l->id == c.id);
-        CHECK(msg::LanguageOfTag(msg::GettextTag(*l)) == l);
+        CHECK(LanguageOfTag(GettextTag(*l)) == l);
     }
-    CHECK(msg::LanguageOfTag("xx") == nullptr);
-    CHECK(msg::LanguageOfTag("de_XX") == nullptr);
-    CHECK(msg::LanguageOfId(0x00DE) == nullptr);
-    CHECK(std::string(msg::LanguageOfId(0x040C)->name) == "French (France)");
+    CHECK(LanguageOfTag("xx") == nullptr);
+    CHECK(LanguageOfTag("de_XX") == nullptr);
+    CHECK(LanguageOfId(0x00DE) == nullptr);
+    CHECK(std::string(LanguageOfId(0x040C)->name) == "French (France)");
 }
 
 #ifdef _WIN32
@@ -452,7 +452,7 @@ TEST_CASE("language names for the Language menu are the platform's")
 {
     int compared = 0;
     for (unsigned id = 1; id <= 0xFFFF; ++id) {
-        const msg::Language* l = msg::LanguageOfId(uint16_t(id));
+        const Language* l = LanguageOfId(uint16_t(id));
         wchar_t wide[100];
         if (!l || !GetLocaleInfoW(MAKELCID(id, SORT_DEFAULT), LOCALE_SENGLANGUAGE, wide, 100))
             continue;

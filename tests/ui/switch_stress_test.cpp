@@ -49,7 +49,6 @@ std::vector<vr::MessageRecord> Records(int messages)
 struct Tally {
     std::atomic<long> wrong{0}, german{0}, french{0}, source{0};
     std::atomic<bool> done{false};
-    SRWLOCK reading = SRWLOCK_INIT;  // see LookUp
     std::mutex firstWrongLock;
     std::wstring firstWrong;
 };
@@ -69,17 +68,14 @@ void Count(Tally& tally, const std::wstring& answer, int n)
     }
 }
 
-// A text that VrGetStr hands out stays valid until the second switch that begins after it, so
-// a host that reads it later reads freed memory. The switching thread passes through this lock
-// before each switch, never holding it during one: a lookup and its reading can overlap one
-// switch, but no second one begins before the reading is done.
+// A text that VrGetStr hands out stays valid until the library is unloaded: it is read after
+// the call, while switches go on, with no lock of the host's own.
 void LookUp(Tally& tally, int messages, int seed)
 {
     for (int n = seed; !tally.done; n = (n + 7) % messages) {
         std::wstring source = Numbered(L"Source ", n);
-        AcquireSRWLockShared(&tally.reading);
-        std::wstring answer = VrGetStr(source.c_str());
-        ReleaseSRWLockShared(&tally.reading);
+        const wchar_t* answer = VrGetStr(source.c_str());
+        SwitchToThread();
         Count(tally, answer, n);
     }
 }
@@ -134,8 +130,6 @@ TEST_CASE("lookups, string loads, dialogs and menus on other threads survive the
     threads.emplace_back(MakeWindows, std::ref(tally));
     int switched = 0;
     for (int round = 0; round < switches; ++round) {
-        AcquireSRWLockExclusive(&tally.reading);
-        ReleaseSRWLockExclusive(&tally.reading);
         switched += VrSetCurrentLang(round % 2 ? German : French, 1);
     }
     tally.done = true;

@@ -7,7 +7,7 @@
 
 #include "catalogue/utf8.h"
 #include "cli.h"
-#include "language_table.h"
+#include "catalogue/language_table.h"
 #include "po_check.h"
 #include "po_convert.h"
 #include "po_reader.h"

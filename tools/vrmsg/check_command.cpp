@@ -1,5 +1,6 @@
 // vrmsg check: what the library makes of a message file.
 #include <cstdio>
+#include <string>
 
 #include "catalogue/message_writer.h"
 #include "cli.h"
@@ -38,6 +39,11 @@ void PrintSummary(const std::string& path, const FileView& view, bool havePassPh
                     havePassPhrase ? "the pass phrase is not the file's" : "give its pass phrase with --pass-phrase-file");
     for (const auto& [language, texts] : view.texts)
         std::printf("  %s: %s\n", LanguageLabel(language).c_str(), Counted(texts.size(), "text").c_str());
+    if (r.languages > ListedLanguageCapacity)
+        Diagnose(path, 0, "warning",
+                 std::to_string(r.languages) + " languages, more than the " + std::to_string(ListedLanguageCapacity) +
+                     " that the library's language list holds: it lists the current, the stored and the user's "
+                     "language and the first others; the rest can be chosen by identifier only");
 }
 
 void PrintLines(const std::string& path, const FileView& view)

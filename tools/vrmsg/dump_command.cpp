@@ -7,7 +7,7 @@
 #include "catalogue/plural_rule.h"
 #include "catalogue/utf8.h"
 #include "cli.h"
-#include "language_table.h"
+#include "catalogue/language_table.h"
 #include "message_file_view.h"
 #include "plural_table.h"
 #include "po_convert.h"

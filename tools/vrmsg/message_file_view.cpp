@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "cli.h"
-#include "language_table.h"
+#include "catalogue/language_table.h"
 #include "po_convert.h"
 
 namespace vr::msg {

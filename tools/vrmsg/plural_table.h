@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "language_table.h"
+#include "catalogue/language_table.h"
 
 namespace vr::msg {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cli.h"
-#include "language_table.h"
+#include "catalogue/language_table.h"
 #include "po_reader.h"
 #include "po_writer.h"
 #include "catalogue/pseudo.h"

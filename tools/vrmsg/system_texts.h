@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "language_table.h"
+#include "catalogue/language_table.h"
 
 namespace vr::msg {
 

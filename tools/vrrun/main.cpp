@@ -6,13 +6,12 @@
 // program runs ends it, so that no suspended process stays behind, and vrrun's status is 2.
 #include <windows.h>
 
-#include <cwctype>
 #include <string>
 #include <vector>
 
 #include "cli.h"
 #include "command_line.h"
-#include "language_table.h"
+#include "catalogue/language_table.h"
 #include "program_file.h"
 #include "remote_start.h"
 #include "vrRTLu.h"
@@ -194,18 +193,11 @@ const wchar_t* WidthName(Width width) { return width == Width::X64 ? L"64-bit" :
 // The start language: four hexadecimal digits (0407, 0x0407), or a PO-style name (de, de_AT).
 bool ReadLanguage(const std::wstring& text, uint32_t& language, std::wstring& why)
 {
-    std::wstring digits = text.rfind(L"0x", 0) == 0 || text.rfind(L"0X", 0) == 0 ? text.substr(2) : text;
-    bool hex = digits.size() == 4;
-    for (wchar_t c : digits)
-        hex = hex && std::iswxdigit(c);
-    if (hex) {
-        language = static_cast<uint32_t>(std::wcstoul(digits.c_str(), nullptr, 16));
-        return true;
-    }
-    const vr::msg::Language* known = vr::msg::LanguageOfTag(Utf8(text));
-    if (known)
-        language = known->id;
-    return known || (why = L"--lang " + text + L": no such language (give 0407 or de_DE)", false);
+    uint16_t id = 0;
+    if (!vr::ParseLanguageSetting(Utf8(text), id))
+        return why = L"--lang " + text + L": no such language (give 0407 or de_DE)", false;
+    language = id;
+    return true;
 }
 
 // The message file: the one named, else <program>.vr beside the program if it is there, else

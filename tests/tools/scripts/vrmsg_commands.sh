@@ -121,6 +121,13 @@ run 0 "bom.vr: the text begins with a byte-order mark, which the library passes 
 run 0 "plain, UTF-8 text, 1 record, 1 language" check bom.vr
 { printf '/*'; head -c 1000 /dev/zero | tr '\0' '-'; printf '*/\r\n#define U0407_005854A6B8B "&Datei"\r\n'; } >long_comment.vr
 run 0 "long_comment.vr: 1042 bytes, plain, UTF-8 text, 1 record, 1 language" check long_comment.vr
+# More languages than the library's list holds: a warning, and none with exactly 100.
+for count in 100 101; do
+    for ((i = 1; i <= count; i++)); do printf '#define U%04X_005854A6B8B "x"\n' $((0x0400 + i)); done >many$count.vr
+done
+run 0 "many101.vr: warning: 101 languages, more than the 100 that the library's language list holds" check many101.vr
+run 0 "" check many100.vr
+grep -q warning output.txt && fail "check many100.vr warned: $(cat output.txt)"
 
 # dump: listing, and PO files that build the same records again.
 msgfilter --keep-header -i de.po -o app.pot sed -e d 2>/dev/null || fail "msgfilter could not make the template"

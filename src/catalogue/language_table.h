@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vr::msg {
+namespace vr {
 
 struct Language {
     uint16_t id;
@@ -25,10 +25,15 @@ const Language* LanguageOfId(uint16_t id);
 // set, when they are not that or name no language of the table.
 const Language* LanguageOfDigits(const std::string& digits, std::string& why);
 
+// A language as a user names it (VRRTLU_LANGUAGE, vrrun --lang): four hexadecimal digits with or
+// without 0x ("0407"), "0" for none, or a PO header's Language value ("de_AT", "sr@latin");
+// false when the text is none of these.
+bool ParseLanguageSetting(const std::string& text, uint16_t& id);
+
 // The Language header value for a language: "de_DE", "sr_RS@latin".
 std::string GettextTag(const Language& language);
 
 // The primary language: the low ten bits of an identifier.
 constexpr uint16_t PrimaryLanguage(uint16_t id) { return id & 0x3FF; }
 
-} // namespace vr::msg
+} // namespace vr

@@ -1,11 +1,12 @@
 // The table lists every language Windows gives an identifier; within a primary language the
 // entry for SUBLANG_DEFAULT comes first, so that a bare language code finds it.
-#include "language_table.h"
+#include "catalogue/language_table.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
-namespace vr::msg {
+namespace vr {
 
 namespace {
 
@@ -373,4 +374,19 @@ std::string GettextTag(const Language& language)
     return tag;
 }
 
-} // namespace vr::msg
+
+bool ParseLanguageSetting(const std::string& text, uint16_t& id)
+{
+    bool prefixed = text.compare(0, 2, "0x") == 0 || text.compare(0, 2, "0X") == 0;
+    std::string digits = prefixed ? text.substr(2) : text;
+    if (text == "0" || (digits.size() == 4 && digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos)) {
+        id = static_cast<uint16_t>(std::strtoul(digits.c_str(), nullptr, 16));
+        return true;
+    }
+    const Language* language = LanguageOfTag(text);
+    if (language)
+        id = language->id;
+    return language != nullptr;
+}
+
+} // namespace vr
