@@ -14,19 +14,6 @@ extern "C" {
 
 namespace vr {
 
-// "%s/&Language" has to fit the compose buffer with its terminating zero: 117 + 10 + 1 = 128.
-constexpr int LanguageAnswerLimit = LanguageItemCapacity - 11;
-constexpr wchar_t LanguageItem[] = L"&Language";
-
-// The item of a language menu keeps the word Language, with its mnemonic, behind the translation.
-static const wchar_t* ComposeLanguageItem(wchar_t* compose, const wchar_t* answer)
-{
-    CopyCut(compose, LanguageAnswerLimit + 1, answer);
-    std::wcscat(compose, L"/");
-    std::wcscat(compose, LanguageItem);
-    return compose;
-}
-
 bool ReadItemText(HMENU menu, int position, wchar_t (&text)[ItemTextCapacity])
 {
     return GetMenuStringW(menu, position, text, ItemTextCapacity, MF_BYPOSITION) != 0 && text[0] != 0;
@@ -46,10 +33,12 @@ void SetItemText(HMENU menu, int position, const wchar_t* text)
 // An item keeps its text when the translation is empty or the same.
 const wchar_t* ItemRuleText(const wchar_t* source, wchar_t (&compose)[LanguageItemCapacity])
 {
-    const wchar_t* answer = TranslateText(source);
-    if (answer[0] == 0 || std::wcscmp(answer, source) == 0)
-        return nullptr;
-    return std::wcscmp(source, LanguageItem) == 0 ? ComposeLanguageItem(compose, answer) : answer;
+    auto lookup = [](const char16_t* text) { return AsText(TranslateText(AsWide(text))); };
+    const char16_t* answer = ItemRuleAnswer(AsText(source), lookup);
+    if (!answer || !IsLanguageItem(AsText(source)))
+        return AsWide(answer);
+    ComposeLanguageItem(reinterpret_cast<char16_t*>(compose), LanguageItemCapacity, answer);
+    return compose;
 }
 
 // 1 when the item got another text, whatever the menu call then gives.

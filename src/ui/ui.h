@@ -3,12 +3,12 @@
 
 #include <windows.h>
 
+#include "ui/text_rules.h"
+
 namespace vr {
 
-// The two marks of window texts and string resources: a text that begins with the grave accent
-// is shown without it and untranslated; a copyright text ("(c) ", "(C) ") is left as it is.
-enum class TextMark { None, NotTranslated, Copyright };
-TextMark MarkOf(const wchar_t* text);
+// The marks of window texts and string resources (ui/text_rules.h), read from a wide text.
+inline TextMark MarkOf(const wchar_t* text) { return MarkOf(reinterpret_cast<const char16_t*>(text)); }
 
 constexpr int WindowTextCapacity = 10000;
 constexpr int MarkedTextCapacity = 1000;

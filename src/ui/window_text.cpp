@@ -15,18 +15,6 @@ extern "C" {
 
 namespace vr {
 
-constexpr int MarkedAnswerLimit = MarkedTextCapacity - 3;  // room for "$$" and the zero
-constexpr wchar_t NotTranslatedMarker = L'`';
-
-TextMark MarkOf(const wchar_t* text)
-{
-    if (text[0] == NotTranslatedMarker)
-        return TextMark::NotTranslated;
-    if (std::wcsstr(text, L"(c) ") || std::wcsstr(text, L"(C) "))
-        return TextMark::Copyright;
-    return TextMark::None;
-}
-
 // A text that filled the buffer may go on beyond it; setting back what was read would cut the
 // window's text short, so such a window is left as it is.
 static bool IsTooLongToSetBack(HWND window, int lengthRead)
@@ -39,8 +27,7 @@ static const wchar_t* ProcessedText(const wchar_t* answer, wchar_t (&marked)[Mar
 {
     if (!(state.InitOptions & MarkProcessedTexts))
         return answer;
-    CopyCut(marked, MarkedAnswerLimit + 1, answer);
-    std::wcscat(marked, L"$$");
+    ComposeProcessed(reinterpret_cast<char16_t*>(marked), MarkedTextCapacity, AsText(answer));
     return marked;
 }
 
@@ -48,13 +35,11 @@ static const wchar_t* ProcessedText(const wchar_t* answer, wchar_t (&marked)[Mar
 // translation is empty are left alone.
 const wchar_t* WindowRuleText(const wchar_t* source, wchar_t (&marked)[MarkedTextCapacity])
 {
-    TextMark mark = MarkOf(source);
-    if (mark == TextMark::NotTranslated)
-        return source + 1;
-    if (mark == TextMark::Copyright)
-        return nullptr;
-    const wchar_t* answer = TranslateText(source);
-    return answer[0] != 0 ? ProcessedText(answer, marked) : nullptr;
+    auto lookup = [](const char16_t* text) { return AsText(TranslateText(AsWide(text))); };
+    const char16_t* answer = WindowRuleAnswer(AsText(source), lookup);
+    if (!answer || MarkOf(source) == TextMark::NotTranslated)
+        return AsWide(answer);
+    return ProcessedText(AsWide(answer), marked);
 }
 
 wchar_t* CopiedWindowRuleText(const wchar_t* source)

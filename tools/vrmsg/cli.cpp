@@ -10,6 +10,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace vr::msg {
@@ -117,6 +119,14 @@ std::FILE* OpenFile(const std::string& path, const char* mode)
 
 static bool RemoveFile(const std::string& path) { return DeleteFileW(WidePath(path).c_str()) != 0; }
 
+bool MakeFolder(const std::string& path)
+{
+    DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return attributes & FILE_ATTRIBUTE_DIRECTORY;
+    return CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0;
+}
+
 // The C library's rename does not replace an existing file on Windows; MoveFileEx does, and
 // its failure is told in errno's terms, as the C library's is.
 static bool RenameOver(const std::string& from, const std::string& to)
@@ -135,6 +145,14 @@ Arguments CommandLineArguments(int argc, char** argv) { return Arguments(argv, a
 std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
 static bool RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+bool MakeFolder(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    return mkdir(path.c_str(), 0777) == 0;
+}
 
 static bool RenameOver(const std::string& from, const std::string& to)
 {

@@ -50,6 +50,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 std::string CannotRead();
 std::string CannotWrite();
 
+// Makes the folder unless it exists; false when it cannot be had.
+bool MakeFolder(const std::string& path);
+
 // "1 error", "2 errors": a count and its noun, plural unless it is one.
 std::string Counted(size_t count, const std::string& noun);
 

@@ -15,5 +15,6 @@ int RunDump(const Arguments& args);
 int RunStats(const Arguments& args);
 int RunExtract(const Arguments& args);
 int RunPseudo(const Arguments& args);
+int RunPreview(const Arguments& args);
 
 } // namespace vr::msg

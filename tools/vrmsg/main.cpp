@@ -19,6 +19,7 @@ const Command Commands[] = {
     {"check", vr::msg::RunCheck, "say what the library makes of a message file"},
     {"dump", vr::msg::RunDump, "list a message file's records, or write them as PO files"},
     {"stats", vr::msg::RunStats, "count the translations of a template's texts per language"},
+    {"preview", vr::msg::RunPreview, "draw every dialog and menu in every language, with what does not fit"},
 };
 
 int Help(std::FILE* to, int status)

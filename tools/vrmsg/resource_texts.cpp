@@ -6,6 +6,8 @@
 // names, font names, and the strings of bitmap, owner-drawn and separator items are not.
 #include "resource_texts.h"
 
+#include "ui/text_rules.h"
+
 namespace vr::pe {
 
 namespace {
@@ -103,7 +105,7 @@ bool DialogFont(Cursor& c, bool extended)
     return (!extended || Skip(c, 4)) && String(c, face);
 }
 
-bool DialogControl(Cursor& c, bool extended, std::vector<ResourceText>& out)
+bool DialogControl(Cursor& c, bool extended, std::vector<ResourceText>& out, DialogLayout* layout)
 {
     uint16_t id16 = 0, extra = 0;
     uint32_t id32 = 0;
@@ -111,14 +113,18 @@ bool DialogControl(Cursor& c, bool extended, std::vector<ResourceText>& out)
     bool isText = false;
     if (!Align(c, 4) || !Skip(c, extended ? 20 : 16) || !(extended ? Dword(c, id32) : Word(c, id16)))
         return false;
-    if (!StringOrOrdinal(c, name, isText) || !StringOrOrdinal(c, name, isText))
+    if (!StringOrOrdinal(c, name, isText))
+        return false;
+    if (layout && isText)
+        layout->classNames.push_back(name);
+    if (!StringOrOrdinal(c, name, isText))
         return false;
     if (isText)
         Take(out, c, name, std::to_string(extended ? int32_t(id32) : int16_t(id16)));
     return Word(c, extra) && Skip(c, extra & ~1u);
 }
 
-bool ReadDialog(Cursor& c, std::vector<ResourceText>& out)
+bool ReadDialog(Cursor& c, std::vector<ResourceText>& out, DialogLayout* layout = nullptr)
 {
     uint16_t version = 0, signature = 0, count = 0;
     uint32_t style = 0;
@@ -129,8 +135,11 @@ bool ReadDialog(Cursor& c, std::vector<ResourceText>& out)
         c.pos = 0;
     else if (!Skip(c, 8))  // help identifier, extended style
         return false;
+    size_t styleOffset = c.pos;
     if (!Dword(c, style) || !Skip(c, extended ? 0 : 4) || !Word(c, count) || !Skip(c, 8))
         return false;
+    if (layout)
+        *layout = {extended, style, styleOffset, {}};
     std::u16string text;
     bool isText = false;
     if (!StringOrOrdinal(c, text, isText) || !StringOrOrdinal(c, text, isText) || !String(c, text))
@@ -139,7 +148,7 @@ bool ReadDialog(Cursor& c, std::vector<ResourceText>& out)
     if ((style & kDialogSetFont) && !DialogFont(c, extended))
         return false;
     for (unsigned i = 0; i < count; ++i)
-        if (!DialogControl(c, extended, out))
+        if (!DialogControl(c, extended, out, layout))
             return false;
     return true;
 }
@@ -258,10 +267,19 @@ TextsResult ReadResourceTexts(const Module& module, const uint8_t* bytes)
     return result;
 }
 
+bool ReadDialogLayout(const Resource& r, const uint8_t* bytes, DialogLayout& layout, std::string& error)
+{
+    Cursor c{bytes + r.offset, r.size, r.rva};
+    c.where = TypeName(r.type) + ":" + NameText(r.name) + ":" + LanguageText(r.language);
+    std::vector<ResourceText> texts;
+    bool ok = ReadDialog(c, texts, &layout);
+    error = c.error;
+    return ok;
+}
+
 bool Translated(const std::u16string& text)
 {
-    return !text.empty() && text[0] != u'`' && text.find(u"(c) ") == std::u16string::npos &&
-           text.find(u"(C) ") == std::u16string::npos;
+    return !text.empty() && MarkOf(text.c_str()) == TextMark::None;
 }
 
 std::string LanguageText(uint16_t language)

@@ -25,6 +25,18 @@ struct TextsResult {
 // The texts of every dialog, menu and string-table resource of the module read from bytes.
 TextsResult ReadResourceTexts(const Module& module, const uint8_t* bytes);
 
+// What creating a dialog from its template depends on, beside its texts.
+struct DialogLayout {
+    bool extended = false;     // a DIALOGEX template
+    uint32_t style = 0;
+    size_t styleOffset = 0;    // where the style lies in the template
+    std::vector<std::u16string> classNames;  // of the controls whose class is given by name
+};
+
+// The layout of the dialog resource r; false, with error naming the resource, when the template
+// is broken.
+bool ReadDialogLayout(const Resource& r, const uint8_t* bytes, DialogLayout& layout, std::string& error);
+
 // Whether the runtime translates a text at all: not empty, not marked by a leading grave
 // accent, holding neither "(c) " nor "(C) ".
 bool Translated(const std::u16string& text);
