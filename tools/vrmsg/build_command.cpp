@@ -11,6 +11,7 @@
 #include "po_check.h"
 #include "po_convert.h"
 #include "po_reader.h"
+#include "qa_report.h"
 
 namespace vr::msg {
 
@@ -32,6 +33,9 @@ const char Help[] =
     "      --statistics             count translated, fuzzy and untranslated entries per file\n"
     "      --allow-positional       take positional conversions (%1$d) in c-format texts, for a\n"
     "                               program that calls the _p printf functions (_printf_p)\n"
+    "      --qa                     check each translation against its source text, as warnings:\n"
+    "{checks}\n"
+    "      --no-qa=NAME,...         leave out these checks\n"
     "  -h, --help                   show this help\n\n"
     "A PO file's language is its header's Language field (de, de_AT, pt_BR, sr@latin, ...)\n"
     "unless LANGUAGE gives it: a Windows language identifier of four hexadecimal digits, such\n"
@@ -46,7 +50,7 @@ const char Help[] =
 
 const std::vector<Option> Options = {OutputOption, {"--output", true}, {"--pass-phrase-file", true}, {"--utf16", false},
                                      {"--source-language", true}, {"--statistics", false},
-                                     {"--allow-positional", false}};
+                                     {"--allow-positional", false}, {"--qa", false}, NoQaOption};
 
 struct Input {
     const Language* given = nullptr;  // from LANGUAGE=, or null
@@ -58,6 +62,7 @@ struct Build {
     std::set<LanguageId> languages;
     bool statistics = false;
     po::CheckOptions checks;
+    const qa::Selection* qa = nullptr;  // the text checks to make, none when null
     int errors = 0;
 };
 
@@ -129,6 +134,8 @@ void AddFile(Build& build, const Input& input)
     if (language && !build.languages.insert(language->id).second)
         Report(build, input.path, {0, true, std::string("a second file of ") + language->name});
     ReportAll(build, input.path, po::CheckEntries(entries, build.checks));
+    if (build.qa)
+        WarnEntries(input.path, entries, *build.qa);
     if (build.statistics)
         std::fprintf(stderr, "%s: %s\n", input.path.c_str(), po::StatisticsText(po::CountEntries(entries)).c_str());
     if (!language)
@@ -246,11 +253,15 @@ int RunBuild(const Arguments& args)
     std::string why;
     if (!ParseArguments(args, Options, parsed, why))
         return UsageError("build", why);
+    qa::Selection checks;
+    if (!ReadQaSelection(parsed, checks, why))
+        return UsageError("build", why);
     if (parsed.help)
-        return std::fputs(Help, stdout), 0;
+        return std::fputs(WithChecks(Help).c_str(), stdout), 0;
     if (int status = ReadRequest(parsed, request, why))
         return status == 2 ? UsageError("build", why) : (std::fprintf(stderr, "%s\n", why.c_str()), status);
     Build build;
+    build.qa = parsed.options.count("--qa") ? &checks : nullptr;
     ReadAll(build, request);
     if (request.source && !AddSourceLanguage(build, *request.source))
         return 1;

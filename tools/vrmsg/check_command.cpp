@@ -5,6 +5,7 @@
 #include "catalogue/message_writer.h"
 #include "cli.h"
 #include "message_file_view.h"
+#include "qa_report.h"
 
 namespace vr::msg {
 
@@ -16,6 +17,9 @@ const char Help[] =
     "encoding, whether it is enciphered and deciphering gave records, its languages with\n"
     "their texts, the lines it passes over and why, and records that meet in one key.\n\n"
     "      --pass-phrase-file=FILE  the pass phrase of an enciphered file, on FILE's first line\n"
+    "      --source=TEMPLATE.pot    check each translation against its source text, as warnings:\n"
+    "{checks}\n"
+    "      --no-qa=NAME,...         leave out these checks\n"
     "  -h, --help                   show this help\n\n"
     "Exit status: 0 when the library would load at least one language, 1 when it would load\n"
     "none, 2 on bad usage.\n";
@@ -61,10 +65,12 @@ int RunCheck(const Arguments& args)
 {
     ParsedArguments parsed;
     std::string why;
-    if (!ParseArguments(args, {{"--pass-phrase-file", true}}, parsed, why))
+    qa::Selection checks;
+    if (!ParseArguments(args, {{"--pass-phrase-file", true}, {"--source", true}, NoQaOption}, parsed, why) ||
+        !ReadQaSelection(parsed, checks, why))
         return UsageError("check", why);
     if (parsed.help)
-        return std::fputs(Help, stdout), 0;
+        return std::fputs(WithChecks(Help).c_str(), stdout), 0;
     if (parsed.operands.size() != 1)
         return UsageError("check", "one message file is needed");
     std::u16string passPhrase;
@@ -77,6 +83,9 @@ int RunCheck(const Arguments& args)
         return Diagnose(path, 0, "error", why), 1;
     PrintSummary(path, view, havePassPhrase);
     PrintLines(path, view);
+    Template source;
+    if (parsed.options.count("--source") && ReadTemplate(parsed.options["--source"], source))
+        WarnMessageFile(path, view, source, checks);
     if (view.texts.empty())
         return std::printf("%s: the library would load no language from this file\n", path.c_str()), 1;
     return 0;
