@@ -4,7 +4,9 @@
 # each architecture under Wine and Xvfb, and saves one screenshot of the sample per language of
 # its message file in out/screenshots/: the main window after the switch, with a drop-down of
 # its menu bar open, beside the Preferences dialog that stayed open. vrsample-N-Language.png
-# are the 32-bit sample's, vrsample-x64-N-Language.png the 64-bit one's.
+# are the 32-bit sample's, vrsample-x64-N-Language.png the 64-bit one's. Beside them, in
+# out/preview/, vrmsg preview draws the sample's dialogs and menus in each language of its
+# message file, the pseudo-translation among them, with what does not fit (index.html).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +17,7 @@ out=$PWD/out
 on_display() {
   shoot x86 ""
   shoot x64 "x64-"
+  preview
   wineserver -w  # Wine's own processes end before the display does, quietly
 }
 
@@ -47,13 +50,20 @@ shoot() {
   [ "$n" -gt 0 ] || { echo "the $arch sample announced no language" >&2; exit 1; }
 }
 
+# Findings are the point of the preview, not a failure of the main job.
+preview() {
+  echo "== vrmsg preview of Field Notes, every language of its message file"
+  wine "$out/sdk/bin/vrmsg.exe" preview "$out/sample/x86/vrsample.exe" --messages "$out/sample/vrsample.vr" \
+       -o "$out/preview" | tr -d '\r'
+}
+
 if [ "${1:-}" = --on-display ]; then
   on_display
   exit
 fi
 
 bash scripts/setup.sh
-rm -rf "$out/sdk" "$out/sample" "$out/screenshots"
+rm -rf "$out/sdk" "$out/sample" "$out/screenshots" "$out/preview"
 mkdir -p "$out/sdk" "$out/screenshots"
 # Each build makes the SDK half of its architecture; the halves overlay into one SDK.
 for arch in x86:mingw-i686 x64:mingw-x86_64; do
@@ -65,6 +75,7 @@ for arch in x86:mingw-i686 x64:mingw-x86_64; do
   mkdir -p "$out/sample/${arch%%:*}"
   cp "$build/bin/vrsample.exe" "$build/sdk/bin/${arch%%:*}/vrRTLu.dll" "$out/sample/${arch%%:*}/"
 done
+cp build/main-x86/samples/vrsample.vr "$out/sample/"
 echo "SDK: $out/sdk"
 
 # A 64-bit prefix runs the programs of both architectures.
@@ -72,3 +83,4 @@ export WINEARCH=win64
 source scripts/wine-env.sh
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --on-display
 echo "Screenshots: $out/screenshots/"
+echo "Preview: $out/preview/index.html"

@@ -12,6 +12,8 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14 lld-14
   imagemagick gettext
 )
+# scripts/docs-pictures.sh renders an HTML page into a picture; nothing else needs it.
+[ "${1:-}" != --docs ] || packages+=(wkhtmltopdf)
 
 missing=()
 for p in "${packages[@]}"; do

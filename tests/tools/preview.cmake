@@ -7,6 +7,8 @@ add_test(NAME vrmsg_preview
          COMMAND bash ${VR_PREVIEW_TESTS}/preview_fixture.sh ${CMAKE_CURRENT_BINARY_DIR}/vrmsg_preview
                  ${VR_PREVIEW_TESTS} $<TARGET_FILE:preview_oracle> ${CMAKE_CROSSCOMPILING_EMULATOR}
                  $<TARGET_FILE:vrmsg>)
-add_test(NAME vrmsg_preview_wine_programs
-         COMMAND bash ${VR_PREVIEW_TESTS}/preview_wine_programs.sh ${CMAKE_CURRENT_BINARY_DIR}/vrmsg_preview_wine
-                 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vrmsg>)
+foreach(width 32 64)
+  add_test(NAME vrmsg_preview_wine_programs_${width}
+           COMMAND bash ${VR_PREVIEW_TESTS}/preview_wine_programs.sh ${CMAKE_CURRENT_BINARY_DIR}/vrmsg_preview_wine${width}
+                   ${width} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vrmsg>)
+endforeach()

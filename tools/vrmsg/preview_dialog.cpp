@@ -246,8 +246,9 @@ void PaintClient(HWND window, HDC target, POINT at)
     DeleteDC(dc);
 }
 
-// One window at its place, frame and client; then its visible children from the bottom of
-// the z-order up, so that the topmost is painted last.
+// One window at its place, frame and client; then its visible children in the order the
+// platform paints them, from the top of the z-order down (in a dialog, the template's order):
+// controls do not clip their siblings, so where two overlap the later one shows.
 void PaintTree(HWND dialog, HWND window, HDC dc, int depth)
 {
     Box at = BoxInPicture(dialog, window);
@@ -257,12 +258,9 @@ void PaintTree(HWND dialog, HWND window, HDC dc, int depth)
     ClientToScreen(window, &client);
     PaintFrame(window, dc, {at.left, at.top, at.right, at.bottom});
     PaintClient(window, dc, {at.left + client.x - outer.left, at.top + client.y - outer.top});
-    std::vector<HWND> children;
     for (HWND c = GetWindow(window, GW_CHILD); c && depth < MaxPaintDepth; c = GetWindow(c, GW_HWNDNEXT))
-        children.push_back(c);
-    for (auto c = children.rbegin(); c != children.rend(); ++c)
-        if (GetWindowLongW(*c, GWL_STYLE) & WS_VISIBLE)
-            PaintTree(dialog, *c, dc, depth + 1);
+        if (GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE)
+            PaintTree(dialog, c, dc, depth + 1);
 }
 
 } // namespace

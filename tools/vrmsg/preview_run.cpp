@@ -140,6 +140,7 @@ struct Making {
     const Translate* translate;    // null: the resource's own texts
     const std::vector<ShownText>* sourceTexts;  // with translate null and compared: whose texts they translate
     bool compared;
+    bool sameIsUntranslated = true;  // for the resource's own texts: one the same as its source's counts
 };
 
 bool LooksUntranslated(const ShownText& t) { return qa::LooksUntranslated(t.source, t.shown); }
@@ -150,7 +151,7 @@ std::vector<ShownText> TextsOf(HWND dialog, const Making& k, bool markProcessed)
     if (k.sourceTexts)
         PairSources(texts, *k.sourceTexts);
     for (ShownText& t : texts)
-        t.untranslated = k.compared && (k.translate ? t.untranslated : LooksUntranslated(t));
+        t.untranslated = k.compared && (k.translate ? t.untranslated : k.sameIsUntranslated && LooksUntranslated(t));
     return texts;
 }
 
@@ -224,7 +225,8 @@ Picture MenuPicture(Session& run, const Making& k, std::vector<MenuLine>* keep =
         PairMenuSources(lines, source);
     }
     for (MenuLine& l : lines)
-        l.text.untranslated = k.compared && (k.translate ? l.text.untranslated : LooksUntranslated(l.text));
+        l.text.untranslated =
+            k.compared && (k.translate ? l.text.untranslated : k.sameIsUntranslated && LooksUntranslated(l.text));
     Bitmap bitmap;
     std::vector<Box> boxes;
     if (!DrawMenu(lines, bitmap, boxes))
@@ -269,7 +271,9 @@ void PreviewResourceLanguages(Session& run, const ModuleFile& m, const Group& g)
     for (const pe::Resource* r : g.all) {
         if (r == g.source || !Wanted(run.request, r->language))
             continue;
-        Making k{&m, r, pe::LanguageText(r->language), nullptr, &sourceTexts, true};
+        // Texts the same as the source's are likely untranslated, unless the language is the source's own.
+        bool other = (r->language & 0x3FF) != (g.source->language & 0x3FF);
+        Making k{&m, r, pe::LanguageText(r->language), nullptr, &sourceTexts, true, other};
         Add(run, IsDialog(*r) ? DialogPicture(run, k) : MenuPicture(run, k));
     }
 }
