@@ -16,6 +16,7 @@ namespace {
 
 constexpr int MaxPaintDepth = 8;  // controls inside controls; no real dialog nests deeper
 constexpr size_t TextCapacity = 10000;  // as much as the library reads of a window's text
+constexpr int MaxPictureSide = 8000;    // pixels; a template can ask for more than any screen has
 
 const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 const char16_t* Text(const wchar_t* text) { return reinterpret_cast<const char16_t*>(text); }
@@ -265,14 +266,8 @@ void PaintTree(HWND dialog, HWND window, HDC dc, int depth)
 
 } // namespace
 
-bool PaintDialog(HWND dialog, Bitmap& picture)
+bool PaintPicture(Bitmap& picture, int background, const std::function<void(HDC)>& paint)
 {
-    RECT r;
-    GetWindowRect(dialog, &r);
-    picture.width = r.right - r.left;
-    picture.height = r.bottom - r.top;
-    if (picture.width <= 0 || picture.height <= 0 || picture.width > 8000 || picture.height > 8000)
-        return false;
     BITMAPINFO info = {};
     info.bmiHeader = {sizeof info.bmiHeader, picture.width, -picture.height, 1, 32, BI_RGB};
     void* bits = nullptr;
@@ -282,14 +277,25 @@ bool PaintDialog(HWND dialog, Bitmap& picture)
         return DeleteDC(dc), false;
     HGDIOBJ old = SelectObject(dc, bitmap);
     RECT all = {0, 0, picture.width, picture.height};
-    FillRect(dc, &all, GetSysColorBrush(COLOR_3DFACE));
-    PaintTree(dialog, dialog, dc, 0);
+    FillRect(dc, &all, GetSysColorBrush(background));
+    paint(dc);
     GdiFlush();
     picture.pixels.assign(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + picture.width * picture.height);
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
     return true;
+}
+
+bool PaintDialog(HWND dialog, Bitmap& picture)
+{
+    RECT r;
+    GetWindowRect(dialog, &r);
+    picture.width = r.right - r.left;
+    picture.height = r.bottom - r.top;
+    if (picture.width <= 0 || picture.height <= 0 || picture.width > MaxPictureSide || picture.height > MaxPictureSide)
+        return false;
+    return PaintPicture(picture, COLOR_3DFACE, [&](HDC dc) { PaintTree(dialog, dialog, dc, 0); });
 }
 
 } // namespace vr::preview

@@ -14,6 +14,7 @@ namespace {
 constexpr int ItemCapacity = 500;  // as much as the library reads of an item's text
 constexpr int Indent = 20, Margin = 8, AcceleratorGap = 24, PopupMark = 16;
 constexpr int MaxDepth = 32;
+constexpr int MaxPictureHeight = 30000;  // a menu of some thousand items; more is no menu
 
 struct Walk {
     const Translate* translate;
@@ -125,17 +126,53 @@ bool ReadMenuLines(const uint8_t* bytes, size_t size, const Translate* translate
     return true;
 }
 
-void PairMenuSources(std::vector<MenuLine>& lines, const std::vector<MenuLine>& source)
+void PairMenuSources(std::vector<MenuLine>& lines, const std::vector<ShownText>& source)
 {
-    bool byPosition = lines.size() == source.size();
+    std::vector<ShownText> texts;
+    for (const MenuLine& line : lines)
+        texts.push_back(line.text);
+    PairSources(texts, source);
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i].text.source = texts[i].source;
+}
+
+namespace {
+
+struct MenuMetrics {
+    int lineHeight = 0, labels = 0, accelerators = 0;  // a line's height, the widest label and accelerator
+};
+
+MenuMetrics Measure(HDC dc, const std::vector<MenuLine>& lines)
+{
+    TEXTMETRICW tm = {};
+    GetTextMetricsW(dc, &tm);
+    MenuMetrics m;
+    m.lineHeight = tm.tmHeight + 6;
+    for (const MenuLine& line : lines) {
+        Column c = Split(line.text.shown);
+        m.labels = std::max(m.labels, line.depth * Indent + Width(dc, c.label) + (IsPopup(line) ? PopupMark : 0));
+        m.accelerators = std::max(m.accelerators, c.accelerator.empty() ? 0 : AcceleratorGap + Width(dc, c.accelerator));
+    }
+    return m;
+}
+
+void PaintLines(HDC dc, const std::vector<MenuLine>& lines, const MenuMetrics& m, int width, std::vector<Box>& boxes)
+{
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+    boxes.clear();
     for (size_t i = 0; i < lines.size(); ++i) {
-        const MenuLine* match = byPosition ? &source[i] : nullptr;
-        for (size_t k = 0; !match && k < source.size(); ++k)
-            if (source[k].text.item == lines[i].text.item)
-                match = &source[k];
-        lines[i].text.source = match ? match->text.source : u"";
+        RECT r = {0, Margin / 2 + int(i) * m.lineHeight, width, Margin / 2 + int(i + 1) * m.lineHeight};
+        DrawLine(dc, lines[i], r, Margin + m.labels + AcceleratorGap);
+        if (IsPopup(lines[i])) {
+            RECT mark = {r.left, r.top, Margin + m.labels, r.bottom};
+            DrawTextW(dc, L"\u00BB", -1, &mark, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+        }
+        boxes.push_back({int(r.left), int(r.top), int(r.right), int(r.bottom)});
     }
 }
+
+} // namespace
 
 bool DrawMenu(const std::vector<MenuLine>& lines, Bitmap& picture, std::vector<Box>& boxes)
 {
@@ -144,47 +181,17 @@ bool DrawMenu(const std::vector<MenuLine>& lines, Bitmap& picture, std::vector<B
     HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ oldFont = SelectObject(dc, font);
-    TEXTMETRICW tm = {};
-    GetTextMetricsW(dc, &tm);
-    int lineHeight = tm.tmHeight + 6, labels = 0, accelerators = 0;
-    for (const MenuLine& line : lines) {
-        Column c = Split(line.text.shown);
-        labels = std::max(labels, line.depth * Indent + Width(dc, c.label) + (IsPopup(line) ? PopupMark : 0));
-        accelerators = std::max(accelerators, c.accelerator.empty() ? 0 : AcceleratorGap + Width(dc, c.accelerator));
-    }
-    picture.width = std::max(2 * Margin + labels + accelerators, 60);
-    picture.height = std::max(int(lines.size()) * lineHeight + 2 * Margin / 2, 1);
-    if (picture.height > 30000)
-        return SelectObject(dc, oldFont), DeleteObject(font), DeleteDC(dc), false;
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof info.bmiHeader, picture.width, -picture.height, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool made = bitmap != nullptr;
-    if (made) {
-        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-        RECT all = {0, 0, picture.width, picture.height};
-        FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
-        boxes.clear();
-        for (size_t i = 0; i < lines.size(); ++i) {
-            RECT r = {0, Margin / 2 + int(i) * lineHeight, picture.width, Margin / 2 + int(i + 1) * lineHeight};
-            DrawLine(dc, lines[i], r, Margin + labels + AcceleratorGap);
-            if (IsPopup(lines[i])) {
-                RECT mark = {r.left, r.top, Margin + labels, r.bottom};
-                DrawTextW(dc, L"\u00BB", -1, &mark, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
-            }
-            boxes.push_back({int(r.left), int(r.top), int(r.right), int(r.bottom)});
-        }
-        GdiFlush();
-        picture.pixels.assign(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + picture.width * picture.height);
-        SelectObject(dc, oldBitmap);
-        DeleteObject(bitmap);
-    }
+    MenuMetrics m = Measure(dc, lines);
     SelectObject(dc, oldFont);
-    DeleteObject(font);
     DeleteDC(dc);
+    picture.width = std::max(2 * Margin + m.labels + m.accelerators, 60);
+    picture.height = std::max(int(lines.size()) * m.lineHeight + Margin, 1);
+    bool made = picture.height <= MaxPictureHeight && PaintPicture(picture, COLOR_MENU, [&](HDC target) {
+                    HGDIOBJ old = SelectObject(target, font);
+                    PaintLines(target, lines, m, picture.width, boxes);
+                    SelectObject(target, old);
+                });
+    DeleteObject(font);
     return made;
 }
 

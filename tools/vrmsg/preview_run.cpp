@@ -218,12 +218,8 @@ Picture MenuPicture(Session& run, const Making& k, std::vector<MenuLine>* keep =
     std::vector<MenuLine> lines;
     if (!ReadMenuLines(k.module->Data() + k.resource->offset, k.resource->size, k.translate, lines, p.error))
         return p;
-    if (k.sourceTexts) {
-        std::vector<MenuLine> source(k.sourceTexts->size());
-        for (size_t i = 0; i < source.size(); ++i)
-            source[i].text = (*k.sourceTexts)[i];
-        PairMenuSources(lines, source);
-    }
+    if (k.sourceTexts)
+        PairMenuSources(lines, *k.sourceTexts);
     for (MenuLine& l : lines)
         l.text.untranslated =
             k.compared && (k.translate ? l.text.untranslated : k.sameIsUntranslated && LooksUntranslated(l.text));

@@ -65,6 +65,8 @@ struct Bitmap {
     std::vector<uint32_t> pixels;  // top-down rows of 0xAARRGGBB
 };
 
+// A picture of picture.width x picture.height filled with a system colour, then painted.
+bool PaintPicture(Bitmap& picture, int background, const std::function<void(HDC)>& paint);
 // The dialog with every visible descendant, as it would appear on the screen.
 bool PaintDialog(HWND dialog, Bitmap& picture);
 // Where a window lies in its dialog's picture.
@@ -82,7 +84,7 @@ struct MenuLine {
 // The items of a menu template at every depth, translated as the library translates them.
 bool ReadMenuLines(const uint8_t* bytes, size_t size, const Translate* translate, std::vector<MenuLine>& lines,
                    std::string& error);
-void PairMenuSources(std::vector<MenuLine>& lines, const std::vector<MenuLine>& source);
+void PairMenuSources(std::vector<MenuLine>& lines, const std::vector<ShownText>& source);
 // The list drawn in the menu font, mnemonics underlined, accelerators in a column of their own;
 // boxes gets each line's place.
 bool DrawMenu(const std::vector<MenuLine>& lines, Bitmap& picture, std::vector<Box>& boxes);
