@@ -21,7 +21,7 @@ run 1 "cannot read" preview --resource-languages -o out missing.exe
 cp "$oracle" fixture.exe
 run 0 "fixture.pot" extract -o fixture.pot fixture.exe
 run 0 "" build -o de.vr --source-language 0409 "$data/de.po"
-run 1 "4 pictures, [0-9]+ findings" preview fixture.exe --messages de.vr -o out --strict
+run 1 "8 pictures, [0-9]+ findings" preview fixture.exe --messages de.vr -o out --strict
 for file in index.html findings.json fixture.exe-DIALOG-100-source.png fixture.exe-DIALOG-100-0407.png \
             fixture.exe-MENU-200-source.png fixture.exe-MENU-200-0407.png; do
     [[ -s out/$file ]] || fail "out/$file was not written"
@@ -67,8 +67,12 @@ mnemonic = [f for f in findings("MENU:200", "0407") if f["kind"] == "mnemonic"]
 expect("menu items with one mnemonic", [(f["control"], f["shown"]) for f in mnemonic], [("203", "&Datei schlie\u00dfen")])
 untranslated = [f["control"] for f in findings("DIALOG:100", "0407") if f["kind"] == "untranslated"]
 expect("untranslated texts", untranslated, ["1"])
-for resource in ("DIALOG:100", "MENU:200"):
+for resource in ("DIALOG:100", "MENU:200", "DIALOG:300", "DIALOG:400"):
     expect(f"{resource} findings in English", findings(resource, "source"), [])
+custom = [(f["kind"], f["control"]) for f in findings("DIALOG:300", "0407")]
+expect("the caption too long, the stand-in of the unknown class untranslated", custom,
+       [("clipped", "caption"), ("untranslated", "301")])
+expect("the property page's findings", findings("DIALOG:400", "0407"), [])
 for p in pictures:
     expect(f"{p['resource']} {p['language']} picture made", p["error"], "")
 sys.exit(0 if ok else 1)
@@ -76,8 +80,15 @@ PY
 grep -q 'class="box clipped"' out/index.html || fail "index.html outlines no clipped text"
 
 # English against itself: nothing to find, and --strict exits 0.
-run 0 "2 pictures, 0 findings" preview fixture.exe --messages de.vr --lang 0409 -o english --strict
-run 0 "2 pictures, 0 findings" preview fixture.exe --resource-languages -o own --strict
+run 0 "4 pictures, 0 findings" preview fixture.exe --messages de.vr --lang 0409 -o english --strict
+run 0 "4 pictures, 0 findings" preview fixture.exe --resource-languages -o own --strict
+
+# Broken input: a module cut short, an output folder that is a file; nothing is half-written.
+head -c 700 fixture.exe >broken.exe
+run 1 "broken.exe: error: " preview --resource-languages -o broken broken.exe
+[[ ! -e broken ]] || fail "a folder was made for a module that cannot be read"
+touch afile
+run 1 "afile: error: cannot make the folder" preview --resource-languages -o afile fixture.exe
 
 # The text checks of the same translation.
 run 0 "ellipsis" check de.vr --source fixture.pot
