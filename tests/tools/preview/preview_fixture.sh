@@ -83,6 +83,12 @@ grep -q 'class="box clipped"' out/index.html || fail "index.html outlines no cli
 run 0 "4 pictures, 0 findings" preview fixture.exe --messages de.vr --lang 0409 -o english --strict
 run 0 "4 pictures, 0 findings" preview fixture.exe --resource-languages -o own --strict
 
+# An enciphered message file, with and without its pass phrase.
+echo "Fixture phrase" >phrase.txt
+run 0 "" build -o enciphered.vr --pass-phrase-file phrase.txt "$data/de.po"
+run 1 "8 pictures" preview fixture.exe --messages enciphered.vr --pass-phrase-file phrase.txt -o enciphered --strict
+run 1 "enciphered.vr: error: the library would load no language" preview fixture.exe --messages enciphered.vr -o plain
+
 # Broken input: a module cut short, an output folder that is a file; nothing is half-written.
 head -c 700 fixture.exe >broken.exe
 run 1 "broken.exe: error: " preview --resource-languages -o broken broken.exe
