@@ -1,6 +1,7 @@
 // Invariant: each picture is made, measured, painted and written with its dialog or menu still
 // alive, and the dialog is destroyed before the next is made; a picture that cannot be made
-// carries the reason and the run goes on. The report is written once, after every picture.
+// carries the reason and the run goes on. A template reaches the platform only after our own
+// reader has walked it whole within its bytes. The report is written once, after every picture.
 #include <cstdio>
 #include <map>
 #include <set>
@@ -212,11 +213,20 @@ std::vector<ShownText> TextsOfLines(const std::vector<MenuLine>& lines)
     return texts;
 }
 
+// The platform reads a menu template without bounds: ours reads it first, within its bytes.
+bool MenuTemplateIsWhole(const Making& k, std::string& error)
+{
+    pe::Module one;
+    one.resources = {*k.resource};
+    error = pe::ReadResourceTexts(one, k.module->Data()).error;
+    return error.empty();
+}
+
 Picture MenuPicture(Session& run, const Making& k, std::vector<MenuLine>* keep = nullptr)
 {
     Picture p = Start(k);
     std::vector<MenuLine> lines;
-    if (!ReadMenuLines(k.module->Data() + k.resource->offset, k.resource->size, k.translate, lines, p.error))
+    if (!MenuTemplateIsWhole(k, p.error) || !ReadMenuLines(k.module->Data() + k.resource->offset, k.resource->size, k.translate, lines, p.error))
         return p;
     if (k.sourceTexts)
         PairMenuSources(lines, *k.sourceTexts);
