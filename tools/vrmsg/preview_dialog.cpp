@@ -143,7 +143,10 @@ HWND CreateHiddenDialog(const DialogTemplate& d, std::string& error)
         StandInFor(name);
     std::vector<uint32_t> copy = AlignedCopy(d);
     bool child = d.layout.style & WS_CHILD;
-    SetStyle(copy, d, (d.layout.style & ~(WS_VISIBLE | DS_SETFOREGROUND | DS_SYSMODAL)) | DS_NOFAILCREATE);
+    uint32_t style = (d.layout.style & ~(WS_VISIBLE | DS_SETFOREGROUND | DS_SYSMODAL)) | DS_NOFAILCREATE;
+    if (child)  // as a property sheet makes its pages: the caption is the tab's, not the page's
+        style = (style & ~(WS_CAPTION | WS_SYSMENU | WS_POPUP)) | DS_CONTROL;
+    SetStyle(copy, d, style);
     HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<DLGTEMPLATE*>(copy.data()),
                                              child ? HiddenParent() : nullptr, QuietProc, 0);
     if (!dialog)

@@ -279,12 +279,7 @@ std::string Utf8(const std::u16string& text)
     return out;
 }
 
-std::string Quoted(char16_t letter)
-{
-    char text[8];
-    wsprintfA(text, "'%c'", letter < 0x80 ? char(letter) : '?');
-    return letter < 0x80 ? text : "U+" + std::to_string(unsigned(letter));
-}
+std::string Quoted(char16_t letter) { return "'" + Utf8(std::u16string(1, letter)) + "'"; }
 
 } // namespace
 
