@@ -64,7 +64,8 @@ expect("the label's room", label["has"], height)
 overlap = one("DIALOG:100", "overlap", "103")
 expect("the label grows into the edit", "control 104" in overlap["detail"], True)
 mnemonic = [f for f in findings("MENU:200", "0407") if f["kind"] == "mnemonic"]
-expect("menu items with one mnemonic", [(f["control"], f["shown"]) for f in mnemonic], [("203", "&Datei schlie\u00dfen")])
+expect("menu items with one mnemonic", [(f["control"], f["shown"]) for f in mnemonic],
+       [("203", "&Datei schlie\u00dfen"), ("204", "&Druckersprache/&Language")])
 untranslated = [f["control"] for f in findings("DIALOG:100", "0407") if f["kind"] == "untranslated"]
 expect("untranslated texts", untranslated, ["1"])
 for resource in ("DIALOG:100", "MENU:200", "DIALOG:300", "DIALOG:400"):
@@ -78,6 +79,10 @@ for p in pictures:
 sys.exit(0 if ok else 1)
 PY
 grep -q 'class="box clipped"' out/index.html || fail "index.html outlines no clipped text"
+
+# What MarkProcessedTexts shows: every text set ends in "$$".
+run 1 "" preview fixture.exe --messages de.vr -o marked --mark-processed --strict
+grep -q '"shown": "&Speichern unter\$\$"' marked/findings.json || fail "--mark-processed: no \"&Speichern unter\$\$\""
 
 # English against itself: nothing to find, and --strict exits 0.
 run 0 "4 pictures, 0 findings" preview fixture.exe --messages de.vr --lang 0409 -o english --strict
