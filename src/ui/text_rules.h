@@ -15,6 +15,11 @@ TextMark MarkOf(const char16_t* text);
 
 constexpr char16_t LanguageItem[] = u"&Language";
 
+// The buffers the library composes texts in, in UTF-16 units with the NUL: what they cut, the
+// library's windows and menu items show cut.
+constexpr int MarkedTextCapacity = 1000;
+constexpr int LanguageItemCapacity = 128;
+
 // What a window whose source text is `source` shows: the text without its mark, the answer
 // translate(source) gives (the translation, or source itself when there is none), or null when
 // the window keeps its text (a copyright text, an empty translation). A marked text is never

@@ -11,9 +11,7 @@ namespace vr {
 inline TextMark MarkOf(const wchar_t* text) { return MarkOf(reinterpret_cast<const char16_t*>(text)); }
 
 constexpr int WindowTextCapacity = 10000;
-constexpr int MarkedTextCapacity = 1000;
 constexpr int ItemTextCapacity = 500;
-constexpr int LanguageItemCapacity = 128;
 
 void TranslateWindowText(HWND window);
 // A window's text, its menu bar and every descendant's text; 0 for a null window.

@@ -109,16 +109,12 @@ std::vector<HWND> WindowsOf(HWND dialog)
 // What the library sets: the rule's answer, "$$" behind it when MarkProcessedTexts asks.
 std::u16string RuleText(const std::u16string& source, const Translate& translate, bool markProcessed, bool& found)
 {
-    const char16_t* answer = WindowRuleAnswer(source.c_str(), [&](const char16_t* text) {
-        const char16_t* t = translate(text);
-        found = t != text;
-        return t;
-    });
+    const char16_t* answer = WindowRuleAnswer(source.c_str(), Noting(translate, found));
     if (!answer)
         return source;
     if (!markProcessed || MarkOf(source.c_str()) == TextMark::NotTranslated)
         return answer;
-    std::vector<char16_t> marked(1000);
+    std::vector<char16_t> marked(MarkedTextCapacity);
     ComposeProcessed(marked.data(), marked.size(), answer);
     return marked.data();
 }

@@ -38,17 +38,13 @@ std::u16string ItemText(HMENU menu, int position)
 // What the item shows in the language: the rule's answer, "/&Language" behind it for that item.
 std::u16string ItemShows(const std::u16string& source, const Translate& translate, bool& found)
 {
-    const char16_t* answer = ItemRuleAnswer(source.c_str(), [&](const char16_t* text) {
-        const char16_t* t = translate(text);
-        found = t != text;
-        return t;
-    });
+    const char16_t* answer = ItemRuleAnswer(source.c_str(), Noting(translate, found));
     if (!answer)
         return source;
     if (!IsLanguageItem(source.c_str()))
         return answer;
-    char16_t compose[128];
-    ComposeLanguageItem(compose, 128, answer);
+    char16_t compose[LanguageItemCapacity];
+    ComposeLanguageItem(compose, LanguageItemCapacity, answer);
     return compose;
 }
 

@@ -19,6 +19,16 @@ namespace vr::preview {
 // when there is none.
 using Translate = std::function<const char16_t*(const char16_t*)>;
 
+// translate, noting in found whether the last text it was given has a translation.
+inline auto Noting(const Translate& translate, bool& found)
+{
+    return [&translate, &found](const char16_t* text) {
+        const char16_t* t = translate(text);
+        found = t != text;
+        return t;
+    };
+}
+
 // One text that a dialog or a menu shows, with the source text it stands for.
 struct ShownText {
     HWND window = nullptr;     // the control, or the dialog for its caption
