@@ -1,12 +1,27 @@
-// Redirecting the host's string-resource loading: the slot through which the host's code calls
-// LoadStringW is made to hold TranslatingLoadString, which calls the displaced loader and
-// translates what it delivers. A slot holds one address, pointer-sized. The code search looks
-// for the encodings of the process's own architecture: on x86 an instruction's 32-bit operand
-// is the slot's absolute address; on x86-64 it is a displacement from the end of the
-// instruction (RIP-relative), the only form of a memory operand without a register there.
+// Redirecting the host's string-resource loading: a slot through which code calls LoadStringW
+// is made to lead to a loader of the library's that calls what the slot held (its former
+// content) and translates what that delivers. A slot holds one address, pointer-sized. The code
+// search looks for the encodings of the process's own architecture: on x86 an instruction's
+// 32-bit operand is the slot's absolute address; on x86-64 it is a displacement from the end of
+// the instruction (RIP-relative), the only form of a memory operand without a register there.
+//
+// Invariants:
+// - every redirected slot has an entry of its own in `redirectedSlots`, and the slot leads to
+//   the compiled loader of the same index (slotLoaders), which calls that entry's former
+//   content: a slot never calls what another slot held. An entry is written before its slot
+//   leads to its loader and never changes afterwards, so a loader reads it without a lock.
+// - a slot is written only when aligned, with one interlocked compare-exchange, so that a thread
+//   calling through it meanwhile reads either the whole former address or the whole new one,
+//   and a slot someone else changed since it was read is not overwritten.
+// - no slot ever holds the address of a loader as its former content: it would call itself.
+// - a text is translated once per load: a load through one slot that reaches another (a host's
+//   loader in one slot calling LoadStringW through an import slot) is translated by the
+//   innermost, and the outer ones hand on what it gave.
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 
 #include "runtime/diagnostics.h"
 #include "runtime/lookup.h"  // TranslateText
@@ -29,18 +44,20 @@ constexpr size_t ScanWindow = 4000;
 constexpr size_t OperandSize = 4;  // every form ends in a 32-bit address or displacement
 constexpr size_t SlotSize = sizeof(void*);
 
-// A slot that holds TranslatingLoadString, and what it held before, to be put back at unload.
+// A redirected slot and what it held before: what its loader calls, and what it gets back at unload.
 struct RedirectedSlot {
     void* slot;
     void* formerContent;
 };
-// One found by the code scan, one named by the host, and with WholeProgram every slot of
-// every module that holds LoadStringW (import_slots.cpp).
-constexpr int RedirectedSlotCapacity = 1024;
 
 RedirectedSlot redirectedSlots[RedirectedSlotCapacity] = {};
 int redirectedSlotCount = 0;
-void* previousLoadString = nullptr;  // what TranslatingLoadString calls
+SRWLOCK redirectLock = SRWLOCK_INIT;  // redirecting and restoring, one at a time
+
+// Per thread, how many loads the loaders have translated: a load that sees it grow while its
+// former loader ran was translated inside. A count, not a flag set and cleared, so that a load
+// unwound by an exception leaves nothing wrong behind. TLS_OUT_OF_INDEXES: every load translates.
+DWORD translatedCountIndex = TLS_OUT_OF_INDEXES;
 
 // An instruction that calls through a slot or loads its content into a register: the bytes
 // before its operand. FF 15 is call [slot]; 8B with the ModRMs 0D 15 1D 2D 35 3D loads ECX,
@@ -139,25 +156,22 @@ bool HasOpcode(const uint8_t* at, const SlotForm& form)
     return std::memcmp(at, form.opcode, form.length) == 0;
 }
 
-// Stores an address into a slot whose page(s) VirtualProtect can make writable, and gives every
-// page touched its former protection back. A page that held code stays executable meanwhile,
-// since the slot may share it with code that is running. False when nothing was stored.
-bool StoreAddress(void* slot, void* address)
+bool IsAligned(const void* slot) { return reinterpret_cast<uintptr_t>(slot) % SlotSize == 0; }
+
+// Replaces `expected` by `address` in an aligned slot with one interlocked compare-exchange, its
+// page made writable for that moment and given its former protection back. A page that held
+// code stays executable meanwhile, since the slot may share it with code that is running. Null
+// when stored, else why not.
+const wchar_t* ExchangeAddress(void* slot, void* expected, void* address)
 {
-    uint8_t* const first = static_cast<uint8_t*>(slot);
-    uint8_t* const last = first + SlotSize - 1;  // the slot may straddle two pages
-    const DWORD firstProtection = PageProtection(first);
-    const DWORD lastProtection = PageProtection(last);
-    if (!firstProtection || !lastProtection)
-        return false;
-    const bool executable = IsExecutableProtection(firstProtection) || IsExecutableProtection(lastProtection);
+    const DWORD protection = PageProtection(slot);
     DWORD old;
-    if (!VirtualProtect(slot, SlotSize, executable ? PAGE_EXECUTE_READWRITE : PAGE_READWRITE, &old))
-        return false;
-    std::memcpy(slot, &address, sizeof address);
-    VirtualProtect(first, 1, firstProtection, &old);
-    VirtualProtect(last, 1, lastProtection, &old);
-    return true;
+    if (!protection ||
+        !VirtualProtect(slot, SlotSize, IsExecutableProtection(protection) ? PAGE_EXECUTE_READWRITE : PAGE_READWRITE, &old))
+        return L"it cannot be made writable";
+    void* const found = InterlockedCompareExchangePointer(static_cast<void* volatile*>(slot), address, expected);
+    VirtualProtect(slot, SlotSize, old, &old);
+    return found == expected ? nullptr : L"it changed while it was being redirected";
 }
 
 // The opcode length of the form of `forms` found at `at`, of which `available` bytes can be
@@ -192,112 +206,92 @@ const uint8_t* FollowImportJump(const uint8_t* start)
 // reads the library's own import slot, which holds what the host's import slot holds too.
 void* ImportedLoadString() { return reinterpret_cast<void*>(&LoadStringW); }
 
-void* TranslatingLoader() { return reinterpret_cast<void*>(&TranslatingLoadString); }
+int LoadAndTranslate(int index, HINSTANCE instance, UINT id, LPWSTR buffer, int bufferLength);
 
-void RememberSlot(void* slot, void* formerContent)
+// One compiled loader per entry of redirectedSlots: code written at run time would have to stay
+// writable and executable.
+template <int Index>
+int WINAPI SlotLoader(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferLength)
 {
-    if (redirectedSlotCount < RedirectedSlotCapacity)
-        redirectedSlots[redirectedSlotCount++] = {slot, formerContent};
+    return LoadAndTranslate(Index, instance, id, buffer, bufferLength);
 }
 
-// Stores the translating loader into a slot and remembers what the slot held.
-bool Redirect(void* slot, void* formerContent)
+template <int... Indices>
+constexpr std::array<LoadStringFunction, sizeof...(Indices)> MakeSlotLoaders(std::integer_sequence<int, Indices...>)
 {
-    if (!StoreAddress(slot, TranslatingLoader()))
-        return false;
-    RememberSlot(slot, formerContent);
-    return true;
+    return {{&SlotLoader<Indices>...}};
 }
 
-// A slot that cannot be read, holds no address, or holds TranslatingLoadString already (taking
-// that as the previous loader would make it call itself) is left alone, and so is
-// previousLoadString; so is a slot that cannot be made writable. Null when redirected, else
-// the reason, for the diagnostics.
-const wchar_t* RedirectSlotOrSayWhyNot(void* slotAddress)
+constexpr std::array<LoadStringFunction, RedirectedSlotCapacity> slotLoaders =
+    MakeSlotLoaders(std::make_integer_sequence<int, RedirectedSlotCapacity>());
+
+void* SlotLoaderAddress(int index) { return reinterpret_cast<void*>(slotLoaders[index]); }
+
+bool IsSlotLoader(const void* address)
+{
+    for (LoadStringFunction loader : slotLoaders)
+        if (reinterpret_cast<const void*>(loader) == address)
+            return true;
+    return false;
+}
+
+// The counter of translated loads exists from the first redirection on.
+void PrepareTranslatedCount()
+{
+    if (translatedCountIndex == TLS_OUT_OF_INDEXES)
+        translatedCountIndex = TlsAlloc();
+}
+
+uintptr_t TranslatedCount()
+{
+    if (translatedCountIndex == TLS_OUT_OF_INDEXES)
+        return 0;
+    return reinterpret_cast<uintptr_t>(TlsGetValue(translatedCountIndex));
+}
+
+void CountTranslated()
+{
+    if (translatedCountIndex != TLS_OUT_OF_INDEXES)
+        TlsSetValue(translatedCountIndex, reinterpret_cast<void*>(TranslatedCount() + 1));
+}
+
+// Makes an aligned slot that holds `formerContent` lead to the loader of the next free entry,
+// which calls formerContent. The caller holds redirectLock. Null when redirected, else why not.
+const wchar_t* RedirectHolding(void* slot, void* formerContent)
+{
+    if (!IsAligned(slot))
+        return SlotSize == 8 ? L"it is not aligned on 8 bytes" : L"it is not aligned on 4 bytes";
+    if (redirectedSlotCount == RedirectedSlotCapacity)
+        return L"every slot loader of the library is in use";
+    const int index = redirectedSlotCount;
+    redirectedSlots[index] = {slot, formerContent};  // in place before any call can arrive through the slot
+    PrepareTranslatedCount();
+    const wchar_t* why = ExchangeAddress(slot, formerContent, SlotLoaderAddress(index));
+    if (!why)
+        ++redirectedSlotCount;
+    return why;
+}
+
+// A slot that cannot be read, holds no address, or leads to a loader of the library's already
+// (taking that as its former content would make the loader call itself) is left alone.
+const wchar_t* RedirectNamedSlot(void* slotAddress)
 {
     if (!IsReadable(slotAddress, SlotSize))
         return L"it cannot be read";
-    void* previous = ReadSlot(slotAddress);
-    if (!previous)
+    void* former = ReadSlot(slotAddress);
+    if (!former)
         return L"it holds no address";
-    if (previous == TranslatingLoader())
+    if (IsSlotLoader(former))
         return L"it leads to the translating loader already";
-    void* const formerPrevious = previousLoadString;
-    previousLoadString = previous;  // in place before any call can arrive through the slot
-    if (Redirect(slotAddress, previous))
-        return nullptr;
-    previousLoadString = formerPrevious;
-    return L"it cannot be made writable";
+    return RedirectHolding(slotAddress, former);
 }
 
-} // namespace
-
-bool RedirectImportSlot(void* slot)
-{
-    if (!HoldsAddress(slot, ImportedLoadString()))
-        return false;
-    if (!previousLoadString)
-        previousLoadString = ImportedLoadString();
-    return previousLoadString == ImportedLoadString() && Redirect(slot, ImportedLoadString());
-}
-
-void RedirectStringLoader(const void* codeAddress, void* slotAddress)
-{
-    if (!codeAddress && !slotAddress)
-        Diagnose(L"string resources: not redirected: no code address and no slot address given");
-    if (codeAddress)
-        RedirectByCodeScan(codeAddress);
-    if (slotAddress)
-        RedirectSlot(slotAddress);
-}
-
-// Patterns are tested at every byte offset of the window, instruction boundaries unknown. Only
-// the bytes that can be read are scanned: code near the end of a mapping ends the window early.
-void RedirectByCodeScan(const void* codeAddress)
-{
-    const uint8_t* start = FollowImportJump(static_cast<const uint8_t*>(codeAddress));
-    previousLoadString = ImportedLoadString();
-    const size_t readable = ReadableLength(start, ScanWindow + LongestForm - 1);
-    for (size_t offset = 0; offset < ScanWindow && offset < readable; ++offset) {
-        const size_t length = SlotFormAt(start + offset, readable - offset);
-        if (!length)
-            continue;
-        void* candidate = OperandTarget(start + offset, length);
-        if (HoldsAddress(candidate, previousLoadString) && Redirect(candidate, previousLoadString)) {
-            Diagnose(L"string resources: the code scan from 0x%llX found the slot 0x%llX of LoadStringW; it now leads "
-                     L"to the translating loader", AddressValue(start), AddressValue(candidate));
-            return;
-        }
-    }
-    Diagnose(L"string resources: no call to LoadStringW found in the code scan of the %u bytes from 0x%llX",
-             static_cast<unsigned>(readable < ScanWindow ? readable : ScanWindow), AddressValue(start));
-}
-
-void RedirectSlot(void* slotAddress)
-{
-    const wchar_t* why = RedirectSlotOrSayWhyNot(slotAddress);
-    if (why)
-        Diagnose(L"string resources: the slot 0x%llX named by the host is left alone: %ls", AddressValue(slotAddress),
-                 why);
-    else
-        Diagnose(L"string resources: the slot 0x%llX named by the host now leads to the translating loader, which "
-                 L"calls the loader it held, 0x%llX", AddressValue(slotAddress), AddressValue(previousLoadString));
-}
-
-// Once the library is unloaded, a call through a slot that still led to TranslatingLoadString
-// would run freed code: each such slot gets back what it held. A slot that holds something else
-// now was changed by someone else since, and is left as it is; so is one no longer readable.
-void RestoreStringLoader()
-{
-    for (int i = 0; i < redirectedSlotCount; ++i) {
-        const RedirectedSlot& redirected = redirectedSlots[i];
-        if (HoldsAddress(redirected.slot, TranslatingLoader()))
-            StoreAddress(redirected.slot, redirected.formerContent);
-    }
-    redirectedSlotCount = 0;
-}
-
-namespace {
+struct RedirectLock {
+    RedirectLock() { AcquireSRWLockExclusive(&redirectLock); }
+    ~RedirectLock() { ReleaseSRWLockExclusive(&redirectLock); }
+    RedirectLock(const RedirectLock&) = delete;
+    RedirectLock& operator=(const RedirectLock&) = delete;
+};
 
 // WholeProgram: a string of a system DLL, loaded for itself, is left as it is.
 bool TranslatesFor(HINSTANCE instance)
@@ -326,14 +320,10 @@ int PointToTranslation(HINSTANCE instance, UINT id, LPWSTR buffer, int length)
     return static_cast<int>(std::wcslen(answer));
 }
 
-} // namespace
-
 // Keeps LoadStringW's contract: the text in the caller's buffer, terminated, its length as the
 // result. A result that claims more characters than the buffer can hold passes through.
-int WINAPI TranslatingLoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferLength)
+int TranslateLoaded(HINSTANCE instance, UINT id, LPWSTR buffer, int length, int bufferLength)
 {
-    const auto previous = reinterpret_cast<LoadStringFunction>(previousLoadString);
-    const int length = previous ? previous(instance, id, buffer, bufferLength) : 0;
     if (length <= 0 || !buffer || !TranslatesFor(instance))
         return length;
     if (bufferLength == 0)
@@ -356,6 +346,97 @@ int WINAPI TranslatingLoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int
         buffer[count] = 0;
         return static_cast<int>(count);
     });
+}
+
+// What a slot's loader does: calls what the slot held, then translates what it delivered,
+// unless a load inside (through another redirected slot) has translated it already.
+int LoadAndTranslate(int index, HINSTANCE instance, UINT id, LPWSTR buffer, int bufferLength)
+{
+    const auto former = reinterpret_cast<LoadStringFunction>(redirectedSlots[index].formerContent);
+    const uintptr_t translatedBefore = TranslatedCount();
+    const int length = former ? former(instance, id, buffer, bufferLength) : 0;
+    if (TranslatedCount() != translatedBefore)
+        return length;
+    const int translated = TranslateLoaded(instance, id, buffer, length, bufferLength);
+    CountTranslated();
+    return translated;
+}
+
+} // namespace
+
+bool RedirectImportSlot(void* slot)
+{
+    RedirectLock lock;
+    return HoldsAddress(slot, ImportedLoadString()) && !RedirectHolding(slot, ImportedLoadString());
+}
+
+void RedirectStringLoader(const void* codeAddress, void* slotAddress)
+{
+    if (!codeAddress && !slotAddress)
+        Diagnose(L"string resources: not redirected: no code address and no slot address given");
+    if (codeAddress)
+        RedirectByCodeScan(codeAddress);
+    if (slotAddress)
+        RedirectSlot(slotAddress);
+}
+
+// Patterns are tested at every byte offset of the window, instruction boundaries unknown. Only
+// the bytes that can be read are scanned: code near the end of a mapping ends the window early.
+// A slot that holds LoadStringW but cannot be redirected is passed over, with its reason.
+void RedirectByCodeScan(const void* codeAddress)
+{
+    RedirectLock lock;
+    const uint8_t* start = FollowImportJump(static_cast<const uint8_t*>(codeAddress));
+    void* const loadString = ImportedLoadString();
+    const size_t readable = ReadableLength(start, ScanWindow + LongestForm - 1);
+    for (size_t offset = 0; offset < ScanWindow && offset < readable; ++offset) {
+        const size_t length = SlotFormAt(start + offset, readable - offset);
+        if (!length)
+            continue;
+        void* candidate = OperandTarget(start + offset, length);
+        if (!HoldsAddress(candidate, loadString))
+            continue;
+        const wchar_t* why = RedirectHolding(candidate, loadString);
+        if (!why) {
+            Diagnose(L"string resources: the code scan from 0x%llX found the slot 0x%llX of LoadStringW; it now leads "
+                     L"to the translating loader", AddressValue(start), AddressValue(candidate));
+            return;
+        }
+        Diagnose(L"string resources: the code scan passes over the slot 0x%llX of LoadStringW: %ls",
+                 AddressValue(candidate), why);
+    }
+    Diagnose(L"string resources: no call to LoadStringW found in the code scan of the %u bytes from 0x%llX",
+             static_cast<unsigned>(readable < ScanWindow ? readable : ScanWindow), AddressValue(start));
+}
+
+void RedirectSlot(void* slotAddress)
+{
+    RedirectLock lock;
+    const wchar_t* why = RedirectNamedSlot(slotAddress);
+    if (why)
+        Diagnose(L"string resources: the slot 0x%llX named by the host is left alone: %ls", AddressValue(slotAddress),
+                 why);
+    else
+        Diagnose(L"string resources: the slot 0x%llX named by the host now leads to the translating loader, which "
+                 L"calls the loader it held, 0x%llX", AddressValue(slotAddress),
+                 AddressValue(redirectedSlots[redirectedSlotCount - 1].formerContent));
+}
+
+// Once the library is unloaded, a call through a slot that still led to one of its loaders
+// would run freed code: each such slot gets back what it held. A slot that holds something else
+// now was changed by someone else since, and is left as it is; so is one no longer readable.
+void RestoreStringLoader()
+{
+    RedirectLock lock;
+    for (int i = 0; i < redirectedSlotCount; ++i) {
+        const RedirectedSlot& redirected = redirectedSlots[i];
+        if (HoldsAddress(redirected.slot, SlotLoaderAddress(i)))
+            ExchangeAddress(redirected.slot, SlotLoaderAddress(i), redirected.formerContent);
+    }
+    redirectedSlotCount = 0;
+    if (translatedCountIndex != TLS_OUT_OF_INDEXES)
+        TlsFree(translatedCountIndex);
+    translatedCountIndex = TLS_OUT_OF_INDEXES;
 }
 
 } // namespace vr

@@ -54,6 +54,10 @@ void RemoveTranslationHook();  // with the hooks of the other threads
 void HookCurrentThread();
 void UnhookCurrentThread();
 
+// String-resource redirection: each slot redirected leads to a loader of its own, which calls
+// what that slot held; at most RedirectedSlotCapacity slots in all: one found by the code scan,
+// one named by the host, and with WholeProgram every slot of every module that holds LoadStringW.
+constexpr int RedirectedSlotCapacity = 1024;
 void RedirectStringLoader(const void* codeAddress, void* slotAddress);
 void RedirectByCodeScan(const void* codeAddress);
 void RedirectSlot(void* slotAddress);
@@ -68,6 +72,5 @@ void WatchDllLoads();
 void StopWatchingDllLoads();
 // The executable and the modules not loaded from the Windows folder.
 bool IsProgramModule(HINSTANCE instance);
-int WINAPI TranslatingLoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferLength);
 
 } // namespace vr

@@ -219,6 +219,8 @@ TEST_CASE("the redirection of string resources: the slot found or named, or why 
         {L"slot", "string resources: the slot 0x? named by the host now leads to the translating loader, which calls "
                   "the loader it held, 0x?"},
         {L"badslot", "string resources: the slot 0x? named by the host is left alone: it cannot be read"},
+        {L"misslot", std::string("string resources: the slot 0x? named by the host is left alone: it is not aligned "
+                                 "on ") + (sizeof(void*) == 8 ? "8" : "4") + " bytes"},
         {L"-", "string resources: not redirected: no code address and no slot address given"},
     };
     for (const Case& c : cases) {

@@ -80,6 +80,8 @@ const std::vector<vr::MessageRecord>& Records()
         {German, u"(c) Example", u"Beispiel"},
         {German, u"Save", u"Speichern unter neuem Namen"},
         {German, u"Cancel", u""},
+        // The German text as a source of its own: a text translated twice would come out as this.
+        {German, u"Datei \u00F6ffnen", u"zweimal \u00FCbersetzt"},
     };
     return records;
 }
@@ -223,8 +225,9 @@ TEST_CASE("child: the code scan recognises exactly its patterns within its windo
 
 // Page 0 holds the code, page 1 is read-write, page 2 inaccessible, page 3 a guard page. The
 // candidates in order: a low address, an inaccessible one, a guard page, a slot whose last bytes
-// lie in the inaccessible page, and a slot straddling the code page and page 1, which is the one.
-TEST_CASE("child: the code scan passes over candidates it cannot read" * doctest::skip())
+// lie in the inaccessible page, a slot straddling the code page and page 1, which holds
+// LoadStringW but is not aligned, and an aligned slot in page 1, which is the one.
+TEST_CASE("child: the code scan passes over candidates it cannot read or write" * doctest::skip())
 {
     uint8_t* base = static_cast<uint8_t*>(VirtualAlloc(nullptr, 4 * 4096, MEM_RESERVE, PAGE_NOACCESS));
     REQUIRE(base);
@@ -235,20 +238,23 @@ TEST_CASE("child: the code scan passes over candidates it cannot read" * doctest
     std::memset(base, 0x90, 4096);
     uint8_t* straddling = base + 4096 - 2;
     uint8_t* cutShort = base + 2 * 4096 - 2;
+    uint8_t* aligned = base + 4096 + 64;
     const void* candidates[] = {reinterpret_cast<void*>(0x10), base + 2 * 4096 + 16, base + 3 * 4096 + 16,
-                                cutShort, straddling};
+                                cutShort, straddling, aligned};
     // A displacement reaches 2 GB either way: code above that names the lowest address it can.
     if (!PutOperand(base + 2, candidates[0]))
         PutWord(base + 2, 0x80000000u);
     Put(base, {0xFF, 0x15});
-    for (size_t i = 1; i < 5; ++i)
+    for (size_t i = 1; i < 6; ++i)
         Put(base + 6 * i, {0xFF, 0x15}), PutOperand(base + 6 * i + 2, candidates[i]);
     PutSlot(straddling, ImportedLoadStringW());
+    PutSlot(aligned, ImportedLoadStringW());
     Put(cutShort, {0x00, 0x00});
 
     Start(base, nullptr);
-    CHECK(SlotValue(straddling) != ImportedLoadStringW());
-    CHECK(LoadThrough(straddling, OpenFileId) == L"Datei \u00F6ffnen");
+    CHECK(SlotValue(straddling) == ImportedLoadStringW());
+    CHECK(SlotValue(aligned) != ImportedLoadStringW());
+    CHECK(LoadThrough(aligned, OpenFileId) == L"Datei \u00F6ffnen");
     CHECK(Protection(base) == PAGE_EXECUTE_READWRITE);
     CHECK(Protection(base + 4096) == PAGE_READWRITE);
     CHECK(Protection(base + 3 * 4096) == (PAGE_READWRITE | PAGE_GUARD));
@@ -282,8 +288,8 @@ TEST_CASE("child: a slot named by the host is redirected" * doctest::skip())
     CHECK(LoadFromHost(Help) == L"Help");
 }
 
-// Both slots hold TranslatingLoadString afterwards and both call what the named slot held:
-// the counting loader, whose read-only page gets its protection back.
+// Each slot calls what it held: the scanned slot LoadStringW, the named one the counting loader,
+// whose read-only page gets its protection back.
 TEST_CASE("child: a code address and a slot address together" * doctest::skip())
 {
     Pages code(1);
@@ -297,12 +303,65 @@ TEST_CASE("child: a code address and a slot address together" * doctest::skip())
 
     Start(code.base, named.base);
     CHECK(SlotValue(slot) != ImportedLoadStringW());
-    CHECK(SlotValue(named.base) == SlotValue(slot));
+    CHECK(SlotValue(named.base) != reinterpret_cast<void*>(&CountingLoadString));
+    CHECK(SlotValue(named.base) != SlotValue(slot));
     CHECK(Protection(named.base) == PAGE_READONLY);
     CHECK(LoadThrough(slot, OpenFileId) == L"Datei \u00F6ffnen");
-    CHECK(countedLoads == 1);
+    CHECK(countedLoads == 0);
     CHECK(LoadThrough(named.base, Save, 100) == L"Speichern unter neuem Namen");
-    CHECK(countedLoads == 2);
+    CHECK(countedLoads == 1);
+}
+
+// A host's loader that calls LoadStringW through this program's import slot, held by a slot of
+// the host's own; it counts how deep it is entered and gives up at 50, where a loader calling
+// itself would end.
+int wrapperCalls = 0, wrapperDepth = 0, deepestWrapper = 0;
+int WINAPI WrappingLoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int length)
+{
+    ++wrapperCalls;
+    if (wrapperDepth == 50)
+        return 0;
+    ++wrapperDepth;
+    deepestWrapper = wrapperDepth > deepestWrapper ? wrapperDepth : deepestWrapper;
+    const int got = LoadStringW(instance, id, buffer, length);
+    --wrapperDepth;
+    return got;
+}
+void* volatile wrapperSlot = reinterpret_cast<void*>(&WrappingLoadString);
+
+// The import slot found by the scan calls LoadStringW, not the wrapper; a load through the
+// wrapper's slot reaches the import slot inside and is translated once, there.
+TEST_CASE("child: the import slot and a host's loader that calls through it" * doctest::skip())
+{
+    Start(reinterpret_cast<const void*>(&LoadHostString), const_cast<void**>(&wrapperSlot));
+    CHECK(LoadStringImportSlot != ImportedLoadStringW());
+    CHECK(wrapperSlot != reinterpret_cast<void*>(&WrappingLoadString));
+    CHECK(LoadFromHost(OpenFileId) == L"Datei \u00F6ffnen");
+    CHECK(wrapperCalls == 0);
+    CHECK(LoadThrough(const_cast<void**>(&wrapperSlot), OpenFileId) == L"Datei \u00F6ffnen");
+    CHECK(wrapperCalls == 1);
+    CHECK(deepestWrapper == 1);
+    CHECK(LoadThrough(const_cast<void**>(&wrapperSlot), Help) == L"Help");
+    CHECK(VrSetCurrentLang(French, 1) == 1);
+    CHECK(LoadThrough(const_cast<void**>(&wrapperSlot), OpenFileId) == L"Ouvrir un fichier");
+    CHECK(LoadFromHost(OpenFileId) == L"Ouvrir un fichier");
+    CHECK(deepestWrapper == 1);
+}
+
+// Slots one byte off an aligned address, named or found by the scan, are never written.
+TEST_CASE("child: a slot that is not aligned is left alone" * doctest::skip())
+{
+    Pages code(1);
+    uint8_t* scanned = code.base + 0x801;
+    uint8_t* named = code.base + 0x901;
+    PutSlot(scanned, ImportedLoadStringW());
+    PutSlot(named, reinterpret_cast<void*>(&CountingLoadString));
+    Put(code.base, {0xFF, 0x15}), PutOperand(code.base + 2, scanned);
+
+    Start(code.base, named);
+    CHECK(SlotValue(scanned) == ImportedLoadStringW());
+    CHECK(SlotValue(named) == reinterpret_cast<void*>(&CountingLoadString));
+    CHECK(LoadThrough(named, OpenFileId) == L"Open file");
 }
 
 // The scan redirects the import slot, which the host names as well: the slot is left as the
@@ -395,10 +454,12 @@ TEST_CASE("string-resource redirection, one host process per VrInit")
     for (const char* name : {
              "child: the code scan redirects the import slot the host's code calls through",
              "child: the code scan follows one import jump at the start",
-             "child: the code scan passes over candidates it cannot read",
+             "child: the code scan passes over candidates it cannot read or write",
              "child: the code scan stops where readable memory ends",
              "child: a slot named by the host is redirected",
              "child: a code address and a slot address together",
+             "child: the import slot and a host's loader that calls through it",
+             "child: a slot that is not aligned is left alone",
              "child: a slot that holds the translating loader already is left alone",
              "child: a slot that cannot be made writable is not written",
              "child: NoStringRedirect leaves the slots alone",

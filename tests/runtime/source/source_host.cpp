@@ -188,8 +188,18 @@ const void* CodeWithoutStringLoading()
     return page;
 }
 
+// A slot one byte past an aligned address that holds LoadStringW's address all the same.
+void* MisalignedSlot()
+{
+    alignas(8) static unsigned char bytes[2 * sizeof(void*)];
+    void* loader = reinterpret_cast<void*>(&LoadStringW);
+    std::memcpy(bytes + 1, &loader, sizeof loader);
+    return bytes + 1;
+}
+
 // "-": neither address; "scan": code that loads strings; "scannone": code that does not;
-// "slot": a function pointer of the host's; "badslot": an address that cannot be read.
+// "slot": a function pointer of the host's; "badslot": an address that cannot be read;
+// "misslot": a slot that is not aligned.
 std::pair<const void*, void*> RedirectField(const std::wstring& field)
 {
     if (field == L"scan")
@@ -200,6 +210,8 @@ std::pair<const void*, void*> RedirectField(const std::wstring& field)
         return {nullptr, const_cast<void**>(&hostSlot)};
     if (field == L"badslot")
         return {nullptr, reinterpret_cast<void*>(0x10)};
+    if (field == L"misslot")
+        return {nullptr, MisalignedSlot()};
     return {nullptr, nullptr};
 }
 
