@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "runtime/lookup.h"
 #include "runtime/state.h"
 
 namespace vr {
@@ -110,11 +111,7 @@ int __cdecl CompareByEnglishName(const void* a, const void* b)
 int LanguageCount() { return state.LanguageCount; }
 
 // The language of the published catalogue: the current language can never disagree with the texts.
-LanguageId CurrentLanguage()
-{
-    CatalogueLookup lookup(state.catalogues);
-    return lookup.catalogue.language;
-}
+LanguageId CurrentLanguage() { return PublishedLanguage(); }
 
 // An index past the list names no language: 0, and nothing beyond the list is read.
 LanguageId LanguageAt(int index)

@@ -9,6 +9,12 @@ const wchar_t* TranslateText(const wchar_t* text)
 
 uint64_t TextKey(const wchar_t* text) { return StringKeyOf(KeyCrcTable, AsText(text)); }
 
+LanguageId PublishedLanguage()
+{
+    CatalogueLookup lookup(state.catalogues);
+    return lookup.catalogue.language;
+}
+
 int MessageCount()
 {
     CatalogueLookup lookup(state.catalogues);

@@ -11,6 +11,8 @@ namespace vr {
 // The translation of text in the current language, or text itself; null for null.
 const wchar_t* TranslateText(const wchar_t* text);
 uint64_t TextKey(const wchar_t* text);
+// The language of the published catalogue, which the current language is.
+LanguageId PublishedLanguage();
 int MessageCount();
 uintptr_t FirstMessage();
 // Moves *position on; key and text are written only when there was a message there.

@@ -1,7 +1,7 @@
 // The RuntimeState: what the library remembers of its message file, its catalogue and its
 // languages, one record per process. It comes into being when the DLL is loaded and ends when it
 // is unloaded. The user interface keeps its own records beside the code that owns them: the
-// hook (ui/hook.cpp), the translated menus (ui/menu.cpp), the redirected slots
+// hook (ui/hook.cpp), the translated menus (ui/menu_set.cpp), the redirected slots
 // (ui/string_redirect.cpp) and the remembered texts (ui/follow.cpp). Calls are expected on the
 // host's GUI thread, with these exceptions, which any thread may make at any time: lookups
 // (VrGetStr, the redirected LoadStringW, window and menu translation) read the catalogue through

@@ -1,11 +1,13 @@
-// Menu translation: item texts of menu bars, drop-downs and their submenus. The MenuSet holds
-// every handle SetupMenu (VrSetupMenu) was given, so that each menu is translated the first time it is seen.
+// Menu translation: item texts of menu bars, drop-downs and their submenus. The MenuSet
+// (ui/menu_set.cpp) records the menus SetupMenu (VrSetupMenu) translated, so that each menu is
+// translated the first time it is seen.
 #include <cwchar>
 
 #include "runtime/lookup.h"
 #include "runtime/record.h"
 #include "runtime/state.h"
 #include "ui/follow.h"
+#include "ui/menu_set.h"
 #include "ui/ui.h"
 
 extern "C" {
@@ -54,57 +56,46 @@ static int ReplaceItemText(HMENU menu, int position, const wchar_t* text)
 }
 
 // An item without a text is passed over whole: its submenu is left for the hook to meet. With
-// FollowLanguageSwitch the item's text is remembered.
-static int TranslateMenuItem(HMENU menu, int position)
+// FollowLanguageSwitch the item's text is remembered. An item whose own text changed goes into
+// `changed`, when given.
+static int TranslateMenuItem(HMENU menu, int position, ChangedItems* changed)
 {
     wchar_t text[ItemTextCapacity];
     if (!ReadItemText(menu, position, text))
         return 0;
     if (MarkOf(text) == TextMark::None)
         RecordMenuItem(menu, position, text);
-    int changed = IsFollowing() ? FollowMenuItem(menu, position, text) : ReplaceItemText(menu, position, text);
+    int result = IsFollowing() ? FollowMenuItem(menu, position, text) : ReplaceItemText(menu, position, text);
+    if (result && changed)
+        changed->Add(position);
     if (HMENU submenu = GetSubMenu(menu, position))
-        changed |= SetupMenuForce(submenu);
-    return changed;
+        result |= SetupMenuForce(submenu);
+    return result;
 }
 
-// Every handle SetupMenu was given; the lock because any thread may set up menus.
-using MenuSet = ChainedMap<uintptr_t, uint8_t>;  // key: the value of an HMENU
-static SRWLOCK menuSetLock = SRWLOCK_INIT;
-static MenuSet menuSet;
-
-static uintptr_t MenuKey(void* menu) { return reinterpret_cast<uintptr_t>(menu); }
-
-// True the first time a handle is seen. Threads that set up menus at once each see a handle
-// first or not at all.
-static bool RememberMenu(void* menu)
-{
-    AcquireSRWLockExclusive(&menuSetLock);
-    bool first = !menuSet.Find(MenuKey(menu));
-    if (first)
-        if (MenuSet::Node* node = menuSet.FindOrAdd(MenuKey(menu)))
-            node->value = 1;
-    ReleaseSRWLockExclusive(&menuSetLock);
-    return first;
-}
-
-int SetupMenuForce(HMENU menu)
+static int TranslateMenu(HMENU menu, ChangedItems* changed)
 {
     if (!menu)
         return 0;
     int count = GetMenuItemCount(menu);
-    int changed = 0;
+    int result = 0;
     for (int position = 0; position < count; ++position)
-        changed |= TranslateMenuItem(menu, position);
-    return changed;
+        result |= TranslateMenuItem(menu, position, changed);
+    return result;
 }
 
-// The handle is remembered before its menu is read, whatever the translation then gives.
+int SetupMenuForce(HMENU menu) { return TranslateMenu(menu, nullptr); }
+
+// The menu is recorded before it is read, whatever the translation then gives.
 int SetupMenu(HMENU menu)
 {
-    if (!menu || !RememberMenu(menu))
+    const uint32_t ticket = menu ? ClaimMenu(menu) : 0;
+    if (!ticket)
         return 0;
-    return SetupMenuForce(menu);
+    ChangedItems changed;
+    const int result = TranslateMenu(menu, &changed);
+    RecordMenu(menu, ticket, changed);
+    return result;
 }
 
 // A child window has no menu bar: GetMenu would hand back its control identifier instead.

@@ -178,27 +178,65 @@ TEST_CASE("a child window's identifier is never taken for a menu")
     DestroyMenu(popup);
 }
 
-TEST_CASE("VrSetupMenu translates a handle once; VrSetupMenuForce every time")
+TEST_CASE("VrSetupMenu translates a menu once; VrSetupMenuForce every time")
 {
     HMENU menu = Popup({{IDM_SAVE, L"&Save"}});
     CHECK(VrSetupMenu(menu) == 1);
     CheckMenu(menu, {{0, L"&Speichern"}});
-    Rename(menu, 0, L"&Save");
     CHECK(VrSetupMenu(menu) == 0);
-    CheckMenu(menu, {{0, L"&Save"}});
+    CheckMenu(menu, {{0, L"&Speichern"}});
+    CHECK(VrSetupMenuForce(menu) == 0);  // translated texts are no source texts
+    ModifyMenuW(menu, 0, MF_BYPOSITION | MF_STRING, IDM_SAVE, L"&Save");
     CHECK(VrSetupMenuForce(menu) == 1);
     CheckMenu(menu, {{0, L"&Speichern"}});
     DestroyMenu(menu);
 }
 
-TEST_CASE("a menu first seen with nothing to translate is not translated later by VrSetupMenu")
+// A menu set up before is left alone as long as it shows a text the library set there; one
+// with nothing translated, as long as it shows what it showed. A menu that shows none of that
+// any more cannot be told from a new menu under the same handle value, and is translated as one.
+TEST_CASE("what the host changes in a menu set up before: left alone, or taken for a new menu")
 {
-    HMENU menu = Popup({{1, L"No record at all"}});
-    CHECK(VrSetupMenu(menu) == 0);
-    Rename(menu, 0, L"&Save");
-    CHECK(VrSetupMenu(menu) == 0);
-    CheckMenu(menu, {{0, L"&Save"}});
-    DestroyMenu(menu);
+    struct Rename {
+        int position;
+        const wchar_t* text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<UINT, const wchar_t*>> items;
+        std::vector<Rename> renames;
+        int result;
+        std::vector<ItemExpectation> expected;
+    };
+    const Case cases[] = {
+        {"one of two translated items renamed", {{IDM_SAVE, L"&Save"}, {IDM_EXIT, L"E&xit"}}, {{1, L"&Save"}}, 0,
+         {{0, L"&Speichern"}, {1, L"&Save"}}},
+        {"an untranslated item renamed", {{IDM_SAVE, L"&Save"}, {1, L"No record"}}, {{1, L"E&xit"}}, 0,
+         {{0, L"&Speichern"}, {1, L"E&xit"}}},
+        {"an item added", {{IDM_SAVE, L"&Save"}}, {{1, L"E&xit"}}, 0, {{0, L"&Speichern"}, {1, L"E&xit"}}},
+        {"every translated item back to its source", {{IDM_SAVE, L"&Save"}, {IDM_EXIT, L"E&xit"}},
+         {{0, L"&Save"}, {1, L"E&xit"}}, 1, {{0, L"&Speichern"}, {1, L"&Beenden"}}},
+        {"nothing translated, nothing changed", {{1, L"No record at all"}}, {}, 0, {{0, L"No record at all"}}},
+        {"nothing translated, an item renamed", {{1, L"No record at all"}}, {{0, L"&Save"}}, 1,
+         {{0, L"&Speichern"}}},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.name;
+        CAPTURE(name);
+        HMENU menu = CreatePopupMenu();
+        for (const auto& item : c.items)
+            AppendMenuW(menu, MF_STRING, item.first, item.second);
+        VrSetupMenu(menu);
+        for (const Rename& rename : c.renames)
+            if (rename.position < GetMenuItemCount(menu))
+                ModifyMenuW(menu, rename.position, MF_BYPOSITION | MF_STRING, 1, rename.text);
+            else
+                AppendMenuW(menu, MF_STRING, 1, rename.text);
+        CHECK(VrSetupMenu(menu) == c.result);
+        CheckMenu(menu, c.expected);
+        CHECK(VrSetupMenu(menu) == 0);
+        DestroyMenu(menu);
+    }
 }
 
 TEST_CASE("a window's menu bar from the resources: VrUpdateWndMenu redraws once")

@@ -20,6 +20,7 @@ vr_add_ui_test(ui_no_hook_test no_hook_test.cpp)
 vr_add_ui_test(ui_wine_programs_test wine_programs_test.cpp)
 vr_add_ui_test(ui_before_init_test before_init_test.cpp)
 vr_add_ui_test(ui_follow_test follow_test.cpp)
+vr_add_ui_test(ui_menu_reuse_test menu_reuse_test.cpp)
 
 # Threads that look up, load strings and translate dialogs and menus while the main thread
 # switches languages a thousand times; run three times, since a fault shows by chance.
