@@ -11,6 +11,13 @@
 // - a window's text is set after a switch only on the window's own thread: another thread gets
 //   a one-shot hook and a notification, and shows its texts when it next handles a sent
 //   message, so that a thread that does not answer holds up no switch.
+// - nothing reused is trusted: a window is read or set only while GetWindowThreadProcessId says
+//   it belongs to the thread remembered with it (a handle value comes round, and may then name
+//   another thread's window); a thread waiting with its one-shot hook is known by its identifier
+//   and its creation time, since identifiers come round too (under Wine after about 460 thread
+//   creations). Entries of windows that are gone or changed hands, and of waiting threads that
+//   have ended, go at each switch; the hook of an ended thread ended with it, and its handle
+//   value may name another hook by now, so it is never unhooked.
 // - memory follows what is on screen: a window goes at WM_NCDESTROY on a hooked thread, any
 //   window or menu that is gone at a switch or at a sweep (IsWindow, IsMenu), which runs
 //   whenever a map has doubled since the last one.
@@ -55,13 +62,22 @@ struct RememberedItem {
     RememberedText text;     // an empty source: no item is remembered at this position
     uintptr_t identity = 0;  // the submenu the item opens, else its identifier
 };
+// A thread, told apart from a later one under the same identifier by its creation time.
+struct ThreadIdentity {
+    DWORD id = 0;
+    uint64_t created = 0;  // 0: the thread has ended, or cannot be asked
+};
+struct WaitingThread {
+    ThreadIdentity thread;
+    HHOOK hook;
+};
 struct FollowedTexts {
     SRWLOCK lock = SRWLOCK_INIT;  // any thread translates, switches and forgets
     std::unordered_map<uintptr_t, RememberedWindow> windows;           // key: the HWND
     std::unordered_map<uintptr_t, std::vector<RememberedItem>> menus;  // key: the HMENU; items by position
     size_t windowSweepAt = SweepFloor;
     size_t menuSweepAt = SweepFloor;
-    std::vector<std::pair<DWORD, HHOOK>> waitingThreads;  // one-shot hooks that have not run yet
+    std::vector<WaitingThread> waitingThreads;  // one-shot hooks that have not run yet
 };
 
 FollowedTexts followed;
@@ -96,6 +112,13 @@ template <class Map, class IsAlive> void Sweep(Map& map, size_t& sweepAt, IsAliv
 }
 
 // Windows.
+
+// False for a window that is gone and for one whose handle value now names another thread's window.
+bool BelongsTo(HWND window, DWORD thread)
+{
+    DWORD process = 0;
+    return GetWindowThreadProcessId(window, &process) == thread && process == GetCurrentProcessId();
+}
 
 void SweepWindows()
 {
@@ -180,11 +203,12 @@ void ForgetHostText(HWND window, const wchar_t* text)
         followed.windows.erase(found);
 }
 
+// On the window's own thread, which it must still belong to.
 void RetranslateWindow(HWND window)
 {
     wchar_t current[WindowTextCapacity] = {};
     wchar_t source[WindowTextCapacity];
-    if (!IsWindow(window)) {
+    if (!BelongsTo(window, GetCurrentThreadId())) {
         ForgetWindow(window);
         return;
     }
@@ -338,14 +362,21 @@ BOOL CALLBACK AddMenuBarThread(HWND window, LPARAM list)
 }
 
 // Every thread that has a remembered window or a top-level window with a remembered menu bar.
+// A remembered window that is gone, or belongs to another thread now, is forgotten.
 std::vector<ThreadWindow> ThreadsToFollow()
 {
     std::vector<ThreadWindow> threads;
     EnumWindows(AddMenuBarThread, reinterpret_cast<LPARAM>(&threads));
     FollowLock lock;
-    for (const auto& [key, entry] : followed.windows)
-        if (IsWindow(reinterpret_cast<HWND>(key)))
-            AddThread(threads, entry.thread, reinterpret_cast<HWND>(key));
+    for (auto entry = followed.windows.begin(); entry != followed.windows.end();) {
+        HWND window = reinterpret_cast<HWND>(entry->first);
+        if (!BelongsTo(window, entry->second.thread)) {
+            entry = followed.windows.erase(entry);
+            continue;
+        }
+        AddThread(threads, entry->second.thread, window);
+        ++entry;
+    }
     return threads;
 }
 
@@ -381,18 +412,70 @@ LRESULT CALLBACK WaitingHookProc(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// A thread already waiting keeps its one hook: it shows the language current when it runs.
-void InstallWaitingHook(DWORD thread)
+uint64_t CreationTime(HANDLE thread)
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(thread, &created, &exited, &kernel, &user))
+        return 0;
+    return (static_cast<uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+// The thread now under the identifier, if it still runs.
+ThreadIdentity IdentityOf(DWORD id)
+{
+    ThreadIdentity identity{id, 0};
+    HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!thread)
+        return identity;
+    DWORD exitCode = 0;
+    if (GetExitCodeThread(thread, &exitCode) && exitCode == STILL_ACTIVE)
+        identity.created = CreationTime(thread);
+    CloseHandle(thread);
+    return identity;
+}
+
+bool StillRuns(const ThreadIdentity& thread)
+{
+    return thread.created != 0 && IdentityOf(thread.id).created == thread.created;
+}
+
+// Waiting threads that have ended go, their hooks with them (see the top of the file).
+void ForgetEndedThreads()
 {
     FollowLock lock;
     auto& waiting = followed.waitingThreads;
-    if (std::any_of(waiting.begin(), waiting.end(), [&](const auto& entry) { return entry.first == thread; }))
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                 [](const WaitingThread& entry) { return !StillRuns(entry.thread); }),
+                  waiting.end());
+}
+
+std::vector<WaitingThread>::iterator FindWaiting(DWORD id)
+{
+    auto& waiting = followed.waitingThreads;
+    return std::find_if(waiting.begin(), waiting.end(), [&](const WaitingThread& entry) { return entry.thread.id == id; });
+}
+
+// A thread already waiting keeps its one hook: it shows the language current when it runs. An
+// entry under the identifier left by a thread that has ended is replaced.
+void InstallWaitingHook(DWORD id)
+{
+    const ThreadIdentity thread = IdentityOf(id);
+    if (!thread.created)
         return;
-    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WaitingHookProc, nullptr, thread);
+    FollowLock lock;
+    auto known = FindWaiting(id);
+    const bool isKnown = known != followed.waitingThreads.end();
+    if (isKnown && known->thread.created == thread.created)
+        return;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WaitingHookProc, nullptr, id);
     if (!hook)
         return;
+    if (isKnown) {
+        *known = {thread, hook};
+        return;
+    }
     try {
-        waiting.emplace_back(thread, hook);
+        followed.waitingThreads.push_back({thread, hook});
     } catch (...) {
         UnhookWindowsHookEx(hook);
     }
@@ -401,14 +484,13 @@ void InstallWaitingHook(DWORD thread)
 // True once per switch on a thread that was asked: its one-shot hook goes.
 bool TakeWaitingHook()
 {
+    const ThreadIdentity self = IdentityOf(GetCurrentThreadId());
     FollowLock lock;
-    auto& waiting = followed.waitingThreads;
-    auto found = std::find_if(waiting.begin(), waiting.end(),
-                              [](const auto& entry) { return entry.first == GetCurrentThreadId(); });
-    if (found == waiting.end())
+    auto known = FindWaiting(self.id);
+    if (known == followed.waitingThreads.end() || known->thread.created != self.created)
         return false;
-    UnhookWindowsHookEx(found->second);
-    waiting.erase(found);
+    UnhookWindowsHookEx(known->hook);
+    followed.waitingThreads.erase(known);
     return true;
 }
 
@@ -458,8 +540,9 @@ void FollowSentMessage(const CWPSTRUCT& record)
 void RemoveWaitingHooks()
 {
     FollowLock lock;
-    for (const auto& waiting : followed.waitingThreads)
-        UnhookWindowsHookEx(waiting.second);
+    for (const WaitingThread& waiting : followed.waitingThreads)
+        if (StillRuns(waiting.thread))
+            UnhookWindowsHookEx(waiting.hook);
     followed.waitingThreads.clear();
 }
 
@@ -468,6 +551,7 @@ void RetranslateRemembered()
     if (!IsFollowing())
         return;
     RetranslateMenus();
+    ForgetEndedThreads();
     for (const ThreadWindow& thread : ThreadsToFollow()) {
         if (thread.thread == GetCurrentThreadId())
             RetranslateThreadWindows();

@@ -4,9 +4,12 @@
 #include <doctest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "support/heap.h"
 #include "support/host_support.h"
@@ -245,15 +248,20 @@ TEST_CASE("a window or item whose text the host changed after translation keeps 
 namespace {
 
 // A second GUI thread with a window of its own, translated there; it pumps its messages until
-// told to stop, and stops answering while `hung` is set.
+// told to stop, and stops answering while `resume` is reset; told to stop then, it ends without
+// handling another message. Given the thread identifiers it wants, a thread that gets none of
+// them declines: it ends at once, with no window.
 struct SecondThread {
     HWND window = nullptr;
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE resume = CreateEventW(nullptr, TRUE, TRUE, nullptr);
     volatile bool done = false;
+    DWORD id = 0;
+    const std::vector<DWORD> wanted;
+    bool declined = false;
     std::thread thread;
 
-    SecondThread()
+    explicit SecondThread(std::vector<DWORD> wanted = {}) : wanted(std::move(wanted))
     {
         thread = std::thread([this] { Run(); });
         WaitForSingleObject(ready, INFINITE);
@@ -262,18 +270,27 @@ struct SecondThread {
     {
         done = true;
         SetEvent(resume);
-        PostMessageW(window, WM_NULL, 0, 0);
+        if (window)
+            PostMessageW(window, WM_NULL, 0, 0);
         thread.join();
         CloseHandle(ready);
         CloseHandle(resume);
     }
     void Run()
     {
+        id = GetCurrentThreadId();
+        declined = !wanted.empty() && std::find(wanted.begin(), wanted.end(), id) == wanted.end();
+        if (declined) {
+            SetEvent(ready);
+            return;
+        }
         window = CreatePlainWindow(L"Second thread");
         VrSetupDlg(window);
         SetEvent(ready);
         while (!done) {
             WaitForSingleObject(resume, INFINITE);  // hung while reset
+            if (done)
+                break;
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
             PumpMessages();
         }
@@ -322,6 +339,40 @@ TEST_CASE("a second thread's window follows when the thread handles its messages
     SetEvent(second.resume);
     CHECK(second.Shows(L"Zweiter Faden"));  // once it answers again, in the language current then
     DestroyWindow(own);
+}
+
+// Threads are asked to follow a switch and end before they handle another message. Threads are
+// then made until one gets the identifier of one of them (Wine gives one again after about 460;
+// several, since another program of the Wine prefix may take one): that thread's window follows
+// the next switch.
+TEST_CASE("threads asked to follow that ended first: a later thread under one's identifier follows")
+{
+    Start();
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+    std::vector<DWORD> endedIds;
+    {
+        std::vector<std::unique_ptr<SecondThread>> asked;
+        for (int i = 0; i < 16; ++i) {
+            asked.push_back(std::make_unique<SecondThread>());
+            endedIds.push_back(asked.back()->id);
+            ResetEvent(asked.back()->resume);
+        }
+        Sleep(100);  // now waiting, and they handle nothing
+        REQUIRE(VrSetCurrentLang(French, 1) == 1);
+        CHECK(asked.back()->Text() == L"Zweiter Faden"s);
+    }
+    std::unique_ptr<SecondThread> later;
+    int made = 0;
+    for (; made < 20000 && !later; ++made) {
+        auto candidate = std::make_unique<SecondThread>(endedIds);
+        if (!candidate->declined)
+            later = std::move(candidate);
+    }
+    INFO("threads made until the identifier of an ended one came again: " << made);
+    REQUIRE(later);
+    CHECK(later->Text() == L"Second fil"s);
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+    CHECK(later->Shows(L"Zweiter Faden"));
 }
 
 namespace {
