@@ -37,8 +37,11 @@ enum InitOptions {
                                       LoadStringW import slot of every module, strings of the
                                       program's own modules translated whoever loads them, a hook
                                       on every thread, menu bars translated as windows are created */
-    LanguageInSystemMenu = 0x8000  /* a Language submenu in every top-level window's system menu:
+    LanguageInSystemMenu = 0x8000, /* a Language submenu in every top-level window's system menu:
                                       the message file's languages, the current one checked */
+    MirrorRightToLeft = 0x10000    /* while the current language reads right to left, lay the
+                                      windows created out from the right (with
+                                      FollowLanguageSwitch, the open ones too) */
 };
 
 /* Position of a message enumeration: -1 before the first message, 0 when none follows, else

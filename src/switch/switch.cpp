@@ -5,11 +5,13 @@
 #include <cwchar>
 #include <new>
 
+#include "languages/direction.h"
 #include "languages/language_list.h"
 #include "runtime/diagnostics.h"
 #include "runtime/message_source.h"
 #include "runtime/state.h"
 #include "ui/follow.h"
+#include "ui/mirror.h"
 
 namespace vr {
 
@@ -178,8 +180,10 @@ int SwitchTo(uint32_t language, int strict)
     AcquireSRWLockExclusive(&state.switchLock);
     int switched = SwitchLocked(language, strict);
     ReleaseSRWLockExclusive(&state.switchLock);
-    if (switched)
+    if (switched) {
+        LayOutForReading(ReadsRightToLeft(CurrentLanguage()));
         RetranslateRemembered();
+    }
     return switched;
 }
 

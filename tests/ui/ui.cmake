@@ -20,6 +20,7 @@ vr_add_ui_test(ui_no_hook_test no_hook_test.cpp)
 vr_add_ui_test(ui_wine_programs_test wine_programs_test.cpp)
 vr_add_ui_test(ui_before_init_test before_init_test.cpp)
 vr_add_ui_test(ui_follow_test follow_test.cpp)
+vr_add_ui_test(ui_mirror_test mirror_test.cpp)
 # Handle values come round only while one place of the handle table is reused by this program
 # alone; the table is shared by every program of the Wine prefix, so the test runs by itself.
 vr_add_ui_test(ui_menu_reuse_test menu_reuse_test.cpp)
