@@ -23,6 +23,7 @@
 
 #include "ui/code_texts.h"
 #include "ui/follow.h"
+#include "ui/follow_items.h"
 #include "ui/ui.h"
 
 namespace vr {
@@ -121,10 +122,11 @@ LRESULT HandleMessage(const Subclassed& entry, const MessageCall& call)
     if (call.message == WM_NCDESTROY) {
         result = PassOn(call);
         Forget(call.window);
+        ForgetItems(call.window);
         return result;
     }
     SetUpDialog(entry, call);
-    if (TranslateControlMessage(entry.kind, call, result))
+    if (TranslateControlMessage(call, result))
         return result;
     result = PassOn(call);
     if (call.message == WM_NOTIFY)
@@ -137,7 +139,7 @@ template <bool Narrow> LRESULT CALLBACK CodeTextProc(HWND window, UINT message, 
     Subclassed entry;
     if (!Find(window, entry))
         return Narrow ? DefWindowProcA(window, message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
-    return HandleMessage(entry, {entry.former, entry.formerWide, Narrow, window, message, wParam, lParam});
+    return HandleMessage(entry, {entry.kind, entry.former, entry.formerWide, Narrow, window, message, wParam, lParam});
 }
 
 // The entry exists before the procedure is replaced: a window of another thread may get a

@@ -60,13 +60,14 @@ const wchar_t* WideSource(const void* text, bool narrow, wchar_t (&buffer)[CodeT
     return MultiByteToWideChar(CP_THREAD_ACP, 0, ansi, -1, buffer, CodeTextCapacity) > 0 ? buffer : nullptr;
 }
 
+LibrarySetting::LibrarySetting(HWND window) : outer(settingOnThisThread) { settingOnThisThread = window; }
+LibrarySetting::~LibrarySetting() { settingOnThisThread = outer; }
+
 void SetLibraryWindowText(HWND window, const wchar_t* text)
 {
     if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
-        HWND outer = settingOnThisThread;
-        settingOnThisThread = window;
+        LibrarySetting mark(window);
         SetWindowTextW(window, text);
-        settingOnThisThread = outer;
         return;
     }
     ++settingsFromOtherThreads;

@@ -26,6 +26,14 @@ const wchar_t* WideSource(const void* text, bool narrow, wchar_t (&buffer)[CodeT
 // The library's own window texts go through this, so that they are not taken for the program's.
 void SetLibraryWindowText(HWND window, const wchar_t* text);
 bool IsLibrarySetting(HWND window);
+// While it lives, what the calling thread sends to `window`, one of its own, comes from the library.
+struct LibrarySetting {
+    explicit LibrarySetting(HWND window);
+    ~LibrarySetting();
+    LibrarySetting(const LibrarySetting&) = delete;
+    LibrarySetting& operator=(const LibrarySetting&) = delete;
+    HWND outer;
+};
 
 // At VrInit: a hook for every thread of the process, and the windows that exist subclassed.
 void StartTranslatingCodeTexts();
@@ -37,6 +45,7 @@ void UnhookCodeTextThread();
 enum class ControlKind { Plain, Dialog, ListBox, ComboBox, ListView, Header, Tab, TreeView, StatusBar,
                          ToolBar, ToolTip, Unsubclassed };
 struct MessageCall {
+    ControlKind kind;
     WNDPROC former;
     WNDPROC formerWide;  // the same, called with wide texts
     bool narrow;         // the window procedure was ANSI
@@ -47,7 +56,7 @@ struct MessageCall {
 };
 LRESULT PassOn(const MessageCall& call);
 LRESULT PassOnWide(const MessageCall& call, UINT message, WPARAM wParam, LPARAM lParam);
-bool TranslateControlMessage(ControlKind kind, const MessageCall& call, LRESULT& result);
+bool TranslateControlMessage(const MessageCall& call, LRESULT& result);
 // After the program answered a TTN_GETDISPINFO notification.
 void TranslateTipAnswer(const MessageCall& call);
 

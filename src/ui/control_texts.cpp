@@ -15,11 +15,29 @@
 #include "runtime/state.h"
 #include "ui/code_texts.h"
 #include "ui/follow.h"
+#include "ui/follow_items.h"
 #include "ui/ui.h"
 
 namespace vr {
 
 namespace {
+
+bool IsSearch(UINT message)
+{
+    return message == LB_FINDSTRING || message == LB_FINDSTRINGEXACT || message == LB_SELECTSTRING ||
+           message == CB_FINDSTRING || message == CB_FINDSTRINGEXACT || message == CB_SELECTSTRING;
+}
+
+// With FollowLanguageSwitch an item is remembered by what it shows, a search is not.
+bool Shows(const MessageCall& call, const wchar_t* source, std::wstring& shown)
+{
+    if (!source)
+        return false;
+    const bool differs = CodeTextShown(source, shown);
+    if (IsFollowing() && !IsSearch(call.message))
+        RememberItemText(call.window, call.kind, source, differs ? shown.c_str() : source);
+    return differs;
+}
 
 // Texts given as lParam.
 
@@ -28,7 +46,7 @@ bool SendStringShown(const MessageCall& call, UINT wideMessage, bool narrowText,
     wchar_t buffer[CodeTextCapacity];
     std::wstring shown;
     const wchar_t* source = WideSource(reinterpret_cast<const void*>(call.lParam), narrowText, buffer);
-    if (!source || !CodeTextShown(source, shown))
+    if (!Shows(call, source, shown))
         return false;
     result = PassOnWide(call, wideMessage, call.wParam, reinterpret_cast<LPARAM>(shown.c_str()));
     return true;
@@ -37,8 +55,6 @@ bool SendStringShown(const MessageCall& call, UINT wideMessage, bool narrowText,
 // With FollowLanguageSwitch the window is remembered by the text the program gave it.
 bool SetWindowTextShown(const MessageCall& call, LRESULT& result)
 {
-    if (IsLibrarySetting(call.window))
-        return false;
     wchar_t buffer[CodeTextCapacity];
     std::wstring shown;
     const wchar_t* source = WideSource(reinterpret_cast<const void*>(call.lParam), call.narrow, buffer);
@@ -111,7 +127,7 @@ template <class Item> bool SendItemShown(const MessageCall& call, UINT wideMessa
     wchar_t buffer[CodeTextCapacity];
     std::wstring shown;
     const wchar_t* source = field ? WideSource(*field, narrowText, buffer) : nullptr;
-    if (!source || !CodeTextShown(source, shown))
+    if (!Shows(call, source, shown))
         return false;
     *field = shown.data();
     result = PassOnWide(call, wideMessage, call.wParam, reinterpret_cast<LPARAM>(&copy));
@@ -304,8 +320,11 @@ void TranslateNarrowAnswer(NMTTDISPINFOA& answer)
 
 } // namespace
 
-bool TranslateControlMessage(ControlKind kind, const MessageCall& call, LRESULT& result)
+bool TranslateControlMessage(const MessageCall& call, LRESULT& result)
 {
+    const ControlKind kind = call.kind;
+    if (IsLibrarySetting(call.window))
+        return false;
     if (call.message == WM_SETTEXT)
         return kind != ControlKind::ComboBox && kind != ControlKind::ListBox && SetWindowTextShown(call, result);
     switch (kind) {

@@ -29,6 +29,7 @@
 #include "runtime/lookup.h"
 #include "runtime/state.h"
 #include "ui/code_texts.h"
+#include "ui/follow_items.h"
 #include "ui/ui.h"
 
 extern "C" {
@@ -343,6 +344,8 @@ std::vector<ThreadWindow> ThreadsToFollow()
 {
     std::vector<ThreadWindow> threads;
     EnumWindows(AddMenuBarThread, reinterpret_cast<LPARAM>(&threads));
+    for (const auto& [thread, control] : ItemControlThreads())
+        AddThread(threads, thread, control);
     FollowLock lock;
     for (const auto& [key, entry] : followed.windows)
         if (IsWindow(reinterpret_cast<HWND>(key)))
@@ -372,6 +375,7 @@ void RetranslateThreadWindows()
 {
     for (HWND window : WindowsOfThread(GetCurrentThreadId()))
         RetranslateWindow(window);
+    RetranslateThreadItems();
     EnumThreadWindows(GetCurrentThreadId(), RedrawFollowedMenuBar, 0);
 }
 

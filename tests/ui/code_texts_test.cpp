@@ -592,3 +592,69 @@ TEST_CASE("with FollowLanguageSwitch, texts set from code show every new languag
     check(German);
     DestroyWindow(host);
 }
+
+TEST_CASE("with FollowLanguageSwitch, items given from code show every new language, in place")
+{
+    if (!(Options & FollowLanguageSwitch))
+        return;
+    StartOnce();
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+    HWND host = CreateHost();
+    HWND list = Child(host, WC_LISTVIEWW, LVS_REPORT), tab = Child(host, WC_TABCONTROLW);
+    HWND combo = Child(host, WC_COMBOBOXW, CBS_DROPDOWNLIST | CBS_SORT), box = Child(host, WC_LISTBOXW);
+    HWND status = Child(host, STATUSCLASSNAMEW), tree = Child(host, WC_TREEVIEWW), tip = ToolTip(host);
+    LVCOLUMNW column = {LVCF_TEXT, 0, 0, const_cast<wchar_t*>(L"Size")};
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    column.pszText = const_cast<wchar_t*>(L"Date");
+    SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+    TCITEMW item = {TCIF_TEXT, 0, 0, const_cast<wchar_t*>(L"General")};
+    SendMessageW(tab, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    for (const wchar_t* text : {L"Zebra", L"Mango", L"Banana"}) {
+        LRESULT index = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessageW(combo, CB_SETITEMDATA, index, text[0]);
+    }
+    SendMessageW(combo, CB_SETCURSEL, 2, 0);  // Zitrone: Mango
+    SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Root"));
+    SendMessageW(box, LB_SETITEMDATA, 0, 42);
+    SendMessageW(box, LB_SETCURSEL, 0, 0);
+    SendMessageW(status, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L"Ready"));
+    TVINSERTSTRUCTW insert = {};
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<wchar_t*>(L"Root");
+    auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    insert.hParent = root;
+    insert.item.pszText = const_cast<wchar_t*>(L"Open");
+    auto child = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    TTTOOLINFOW tool = Tool(host, L"Tip");
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+
+    auto check = [&](unsigned language) {
+        CAPTURE(language);
+        CHECK(ColumnText(list, 0) == Shown(L"Size", language));
+        CHECK(ColumnText(list, 1) == Shown(L"Date", language));
+        CHECK(TabText(tab, 0) == Shown(L"General", language));
+        // In place: the order sorted in German, each item's data and the selection stay.
+        const wchar_t* sorted[] = {L"Zebra", L"Banana", L"Mango"};
+        for (int i = 0; i < 3; ++i) {
+            CAPTURE(i);
+            CHECK(ListText(combo, CB_GETLBTEXT, i) == Shown(sorted[i], language));
+            CHECK(SendMessageW(combo, CB_GETITEMDATA, i, 0) == sorted[i][0]);
+        }
+        CHECK(SendMessageW(combo, CB_GETCURSEL, 0, 0) == 2);
+        CHECK(ListText(box, LB_GETTEXT, 0) == Shown(L"Root", language));
+        CHECK(SendMessageW(box, LB_GETITEMDATA, 0, 0) == 42);
+        CHECK(SendMessageW(box, LB_GETCURSEL, 0, 0) == 0);
+        CHECK(ListText(status, SB_GETTEXTW, 0) == Shown(L"Ready", language));
+        CHECK(TreeText(tree, root) == Shown(L"Root", language));
+        CHECK(TreeText(tree, child) == Shown(L"Open", language));
+        CHECK(TipText(tip, host) == Shown(L"Tip", language));
+    };
+    check(German);
+    REQUIRE(VrSetCurrentLang(French, 1) == 1);
+    check(French);
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+    check(German);
+    DestroyWindow(tip);
+    DestroyWindow(host);
+}
