@@ -129,8 +129,8 @@ LRESULT HandleMessage(const Subclassed& entry, const MessageCall& call)
     if (TranslateControlMessage(call, result))
         return result;
     result = PassOn(call);
-    if (call.message == WM_NOTIFY)
-        TranslateTipAnswer(call);
+    if (call.message == WM_NOTIFY && (entry.kind == ControlKind::Plain || entry.kind == ControlKind::Dialog))
+        TranslateTipAnswer(call);  // a control that passes its tooltip's question on has its parent answer
     return result;
 }
 
@@ -186,15 +186,28 @@ LRESULT CALLBACK CodeTextHookProc(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+bool IsHooked(DWORD thread)
+{
+    AcquireSRWLockShared(&hooks.lock);
+    const auto& list = hooks.threadHooks;
+    bool known = std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry.first == thread; });
+    ReleaseSRWLockShared(&hooks.lock);
+    return known;
+}
+
+// The system is called without the lock: a thread that starts calls this under the loader's
+// lock, which another thread holding ours might wait for. A thread that VrInit's walk and its
+// own start both hook has two hooks, and its windows are subclassed once all the same.
 void HookThread(DWORD thread)
 {
+    if (IsHooked(thread))
+        return;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, CodeTextHookProc, nullptr, thread);
+    if (!hook)
+        return;
     AcquireSRWLockExclusive(&hooks.lock);
-    auto& list = hooks.threadHooks;
-    bool known = std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry.first == thread; });
-    HHOOK hook = known ? nullptr : SetWindowsHookExW(WH_CBT, CodeTextHookProc, nullptr, thread);
     try {
-        if (hook)
-            list.emplace_back(thread, hook);
+        hooks.threadHooks.emplace_back(thread, hook);
     } catch (...) {
         UnhookWindowsHookEx(hook);
     }
@@ -258,15 +271,20 @@ void HookCodeTextThread() { HookThread(GetCurrentThreadId()); }
 
 void UnhookCodeTextThread()
 {
+    std::vector<HHOOK> ending;
     AcquireSRWLockExclusive(&hooks.lock);
     auto& list = hooks.threadHooks;
-    auto found = std::find_if(list.begin(), list.end(),
-                              [](const auto& entry) { return entry.first == GetCurrentThreadId(); });
-    if (found != list.end()) {
-        UnhookWindowsHookEx(found->second);
-        list.erase(found);
+    for (auto entry = list.begin(); entry != list.end();) {
+        if (entry->first != GetCurrentThreadId()) {
+            ++entry;
+            continue;
+        }
+        ending.push_back(entry->second);
+        entry = list.erase(entry);
     }
     ReleaseSRWLockExclusive(&hooks.lock);
+    for (HHOOK hook : ending)
+        UnhookWindowsHookEx(hook);
 }
 
 } // namespace vr

@@ -298,10 +298,11 @@ template <class Answer> const void* AnsweredText(const Answer& answer)
     return answer.hinst && IS_INTRESOURCE(answer.lpszText) ? nullptr : answer.lpszText;
 }
 
+// An answer the library gave already (an owner that passes the question on) is not translated again.
 void TranslateWideAnswer(NMTTDISPINFOW& answer)
 {
     std::wstring shown;
-    if (!CodeTextShown(static_cast<const wchar_t*>(AnsweredText(answer)), shown))
+    if (answer.lpszText == wideTip || !CodeTextShown(static_cast<const wchar_t*>(AnsweredText(answer)), shown))
         return;
     CopyCut(wideTip, CodeTextCapacity, shown.c_str());
     answer.lpszText = wideTip;
@@ -311,7 +312,7 @@ void TranslateNarrowAnswer(NMTTDISPINFOA& answer)
 {
     wchar_t buffer[CodeTextCapacity];
     std::wstring shown;
-    const wchar_t* source = WideSource(AnsweredText(answer), true, buffer);
+    const wchar_t* source = answer.lpszText == narrowTip ? nullptr : WideSource(AnsweredText(answer), true, buffer);
     if (!source || !CodeTextShown(source, shown))
         return;
     if (WideCharToMultiByte(CP_THREAD_ACP, 0, shown.c_str(), -1, narrowTip, sizeof narrowTip, nullptr, nullptr) > 0)

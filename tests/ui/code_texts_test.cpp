@@ -480,12 +480,40 @@ const std::vector<Case> Cases = {
 std::unique_ptr<vrtest::ScratchFile> messageFile;
 HWND beforeInit;  // a label that exists before VrInit
 
+// A thread that exists before VrInit and makes its first window after it.
+struct EarlyThread {
+    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::wstring shown;
+    std::thread thread;
+    std::wstring Run()
+    {
+        SetEvent(go);
+        thread.join();
+        CloseHandle(go);
+        return shown;
+    }
+};
+EarlyThread early;
+
+std::wstring LabelText(const wchar_t* text)
+{
+    HWND label = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowTextW(label, text);
+    std::wstring shown = TextOf(label);
+    DestroyWindow(label);
+    return shown;
+}
+
 void StartOnce()
 {
     if (messageFile)
         return;
     RegisterClasses();
     beforeInit = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    early.thread = std::thread([] {
+        WaitForSingleObject(early.go, INFINITE);
+        early.shown = LabelText(L"Root");
+    });
     messageFile = std::make_unique<vrtest::ScratchFile>(vrtest::TempDirectory() + vrtest::Unique(L"code.vr"),
                                                         vrtest::MessageFileBytes(MessageRecords()));
     REQUIRE(VrInit(messageFile->path.c_str(), nullptr, German, nullptr, Options | IgnoreStoredLanguage | NoStringRedirect,
@@ -508,11 +536,18 @@ void RunTable(unsigned language)
 std::wstring SetOnNewThread(const wchar_t* text)
 {
     std::wstring shown;
+    std::thread([&] { shown = LabelText(text); }).join();
+    return shown;
+}
+
+// A dialog from a template in memory on a thread without the translation hook: caption, label.
+std::vector<std::wstring> DialogOnNewThread()
+{
+    std::vector<std::wstring> shown;
     std::thread([&] {
-        HWND label = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        SetWindowTextW(label, text);
-        shown = TextOf(label);
-        DestroyWindow(label);
+        HWND dialog = CreateDialogFrom(DialogTemplate(L"General", {{L"", 0x0082, L"Open", 11, SS_LEFT}}));
+        shown = {TextOf(dialog), ItemText(dialog, 11)};
+        DestroyWindow(dialog);
     }).join();
     return shown;
 }
@@ -527,13 +562,18 @@ TEST_CASE("every kind of text set from code, in a language that has the texts an
     REQUIRE(VrSetCurrentLang(German, 1) == 1);
 }
 
-TEST_CASE("a label made before VrInit, windows of a thread started later")
+TEST_CASE("a label made before VrInit, windows of a thread that was there before and of one started later")
 {
     StartOnce();
     REQUIRE(VrSetCurrentLang(German, 1) == 1);
     SetWindowTextW(beforeInit, L"Open");
     CHECK(TextOf(beforeInit) == Shown(L"Open", German));
     CHECK(SetOnNewThread(L"Size") == Shown(L"Size", German));
+    CHECK(early.Run() == Shown(L"Root", German));
+    const std::vector<std::wstring> dialog = DialogOnNewThread();
+    REQUIRE(dialog.size() == 2);
+    CHECK(dialog[0] == Shown(L"General", German));
+    CHECK(dialog[1] == Shown(L"Open", German));
 }
 
 TEST_CASE("a sorted combo box sorts by what it shows; finding by the program's text finds the item")
