@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/diagnostics.h"
 #include "ui/code_texts.h"
 #include "ui/follow.h"
 #include "ui/follow_items.h"
@@ -143,10 +144,13 @@ template <bool Narrow> LRESULT CALLBACK CodeTextProc(HWND window, UINT message, 
 }
 
 // The entry exists before the procedure is replaced: a window of another thread may get a
-// message in between.
-void Subclass(HWND window, ControlKind kind)
+// message in between. A window being created has no entry of its own yet: one found has the
+// handle value of a window that went without WM_NCDESTROY (its thread ended), and is replaced.
+void Subclass(HWND window, ControlKind kind, bool created)
 {
-    if (kind == ControlKind::Unsubclassed || IsSubclassed(window))
+    if (created)
+        ForgetItems(window);
+    if (kind == ControlKind::Unsubclassed || (!created && IsSubclassed(window)))
         return;
     const bool narrow = !IsWindowUnicode(window);
     auto get = narrow ? GetWindowLongPtrA : GetWindowLongPtrW;
@@ -171,17 +175,19 @@ void Subclass(HWND window, ControlKind kind)
     ReleaseSRWLockExclusive(&hooks.lock);
 }
 
-void SubclassIfOwn(HWND window, HWND parent)
+void SubclassIfOwn(HWND window, HWND parent, bool created)
 {
+    if (created)
+        Forget(window);
     if (!IsPartOfAnother(parent) && !(KindOfClass(window) == ControlKind::Dialog && IsInMessageBox()))
-        Subclass(window, KindOfClass(window));
+        Subclass(window, KindOfClass(window), created);
 }
 
 LRESULT CALLBACK CodeTextHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_CREATEWND && lParam) {
         const CREATESTRUCTW* created = reinterpret_cast<const CBT_CREATEWNDW*>(lParam)->lpcs;
-        SubclassIfOwn(reinterpret_cast<HWND>(wParam), created ? created->hwndParent : nullptr);
+        SubclassIfOwn(reinterpret_cast<HWND>(wParam), created ? created->hwndParent : nullptr, true);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -229,7 +235,7 @@ void HookEveryThread()
 
 BOOL CALLBACK SubclassDescendant(HWND window, LPARAM)
 {
-    SubclassIfOwn(window, GetAncestor(window, GA_PARENT));
+    SubclassIfOwn(window, GetAncestor(window, GA_PARENT), false);
     return TRUE;
 }
 
@@ -238,7 +244,7 @@ BOOL CALLBACK SubclassOwnWindow(HWND window, LPARAM)
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     if (process == GetCurrentProcessId()) {
-        Subclass(window, KindOfClass(window));
+        Subclass(window, KindOfClass(window), false);
         EnumChildWindows(window, SubclassDescendant, 0);
     }
     return TRUE;
@@ -264,7 +270,14 @@ void StartTranslatingCodeTexts()
                        reinterpret_cast<LPCWSTR>(&CodeTextHookProc), &self);
     HookEveryThread();
     EnumWindows(SubclassOwnWindow, 0);
-    RedirectMessageBoxes();
+    const int slots = RedirectMessageBoxes();
+    AcquireSRWLockShared(&hooks.lock);
+    const size_t threads = hooks.threadHooks.size(), windows = hooks.subclassed.size();
+    ReleaseSRWLockShared(&hooks.lock);
+    Diagnose(L"texts set from code: %u thread%ls hooked, %u window%ls there already, %d message-box slot%ls of the "
+             L"program's modules lead to the library",
+             static_cast<unsigned>(threads), PluralEnding(static_cast<int>(threads)), static_cast<unsigned>(windows),
+             PluralEnding(static_cast<int>(windows)), slots, PluralEnding(slots));
 }
 
 void HookCodeTextThread() { HookThread(GetCurrentThreadId()); }

@@ -60,8 +60,8 @@ bool TranslateControlMessage(const MessageCall& call, LRESULT& result);
 // After the program answered a TTN_GETDISPINFO notification.
 void TranslateTipAnswer(const MessageCall& call);
 
-// MessageBox* of the program's own modules, through their import slots.
-void RedirectMessageBoxes();
+// MessageBox* of the program's own modules, through their import slots; how many slots lead to the library.
+int RedirectMessageBoxes();
 bool IsInMessageBox();
 
 } // namespace vr

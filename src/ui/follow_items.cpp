@@ -10,6 +10,7 @@
 //   the library's mark, so that the control's procedure does not translate them a second time.
 // - a list box or combo box item is replaced where it stands, with its item data and selection:
 //   indices the program holds stay valid, so a sorted list keeps its order after a switch.
+//   Owner-drawn lists are left alone: the deletion would tell their owner.
 // - the lock is never held across a call that may send a message.
 #include "ui/follow_items.h"
 
@@ -152,9 +153,13 @@ void WritePart(HWND status, LPARAM part, const wchar_t* text)
     SendMessageW(status, SB_SETTEXTW, part | flags, reinterpret_cast<LPARAM>(text));
 }
 
+// An owner-drawn list hears of every item deleted (WM_DELETEITEM): its items stay as they are.
+bool IsOwnerDrawn(HWND list, DWORD styles) { return (GetWindowLongW(list, GWL_STYLE) & styles) != 0; }
+
 bool ReadListItem(HWND list, LPARAM index, Text& text)
 {
-    if (SendMessageW(list, LB_GETTEXTLEN, index, 0) >= CodeTextCapacity)
+    if (IsOwnerDrawn(list, LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE) ||
+        SendMessageW(list, LB_GETTEXTLEN, index, 0) >= CodeTextCapacity)
         return false;
     return SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text)) >= 0;
 }
@@ -176,7 +181,8 @@ void WriteListItem(HWND list, LPARAM index, const wchar_t* text)
 
 bool ReadComboItem(HWND combo, LPARAM index, Text& text)
 {
-    if (SendMessageW(combo, CB_GETLBTEXTLEN, index, 0) >= CodeTextCapacity)
+    if (IsOwnerDrawn(combo, CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE) ||
+        SendMessageW(combo, CB_GETLBTEXTLEN, index, 0) >= CodeTextCapacity)
         return false;
     return SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text)) >= 0;
 }

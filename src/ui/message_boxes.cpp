@@ -130,6 +130,8 @@ Redirection redirections[] = {
     {"MessageBoxIndirectA", reinterpret_cast<void*>(&CodeMessageBoxIndirectA)},
 };
 
+int redirectedBoxSlots = 0;
+
 bool StoreSlot(void** slot, void* address)
 {
     DWORD old;
@@ -143,8 +145,8 @@ bool StoreSlot(void** slot, void* address)
 void RedirectSlot(void** slot)
 {
     for (const Redirection& redirection : redirections)
-        if (redirection.original && *slot == redirection.original)
-            StoreSlot(slot, redirection.replacement);
+        if (redirection.original && *slot == redirection.original && StoreSlot(slot, redirection.replacement))
+            ++redirectedBoxSlots;
 }
 
 // The image as the loader mapped it; every offset is checked against its size before it is read.
@@ -210,15 +212,15 @@ void FindOriginals()
 
 bool IsInMessageBox() { return boxDepth > 0; }
 
-void RedirectMessageBoxes()
+int RedirectMessageBoxes()
 {
     wchar_t windowsFolder[MAX_PATH];
     const UINT folderLength = GetSystemWindowsDirectoryW(windowsFolder, MAX_PATH);
     if (folderLength == 0 || folderLength >= MAX_PATH)
-        return;
+        return 0;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
-        return;
+        return 0;
     FindOriginals();
     MODULEENTRY32W module = {};
     module.dwSize = sizeof module;
@@ -226,6 +228,7 @@ void RedirectMessageBoxes()
         if (IsProgramModule(module, windowsFolder, folderLength))
             RedirectModule({module.modBaseAddr, module.modBaseSize});
     CloseHandle(snapshot);
+    return redirectedBoxSlots;
 }
 
 } // namespace vr
