@@ -61,11 +61,13 @@ std::vector<vr::MessageRecord> MessageRecords()
 }
 
 // What a text shows in a language, by the rules of every window text: without its grave accent
-// and untranslated when it has one; as it is when it holds "(C) " or its translation is empty;
+// and untranslated when it has one; as it is when it holds "(C) ", its translation is empty or
+// it is longer than any record's text;
 // else translated, or as it is without a translation, and with "$$" behind under MarkProcessedTexts.
 std::wstring Shown(const std::wstring& text, unsigned language)
 {
-    if (!Translating || text.empty() || text.find(L"(C) ") != std::wstring::npos)
+    constexpr size_t LongestRecordText = 4095;  // a longer text has no record and passes untouched
+    if (!Translating || text.empty() || text.size() > LongestRecordText || text.find(L"(C) ") != std::wstring::npos)
         return text;
     if (text[0] == L'`')
         return text.substr(1);
@@ -259,6 +261,11 @@ const std::vector<Case> Cases = {
          return TextOf(label);
      }},
     {"static", "SetWindowTextW", L"Nothing to translate", [](HWND host, const std::wstring& text) {
+         HWND label = Child(host, L"Static");
+         SetWindowTextW(label, text.c_str());
+         return TextOf(label);
+     }},
+    {"static", "SetWindowTextW", std::wstring(5000, L'x'), [](HWND host, const std::wstring& text) {
          HWND label = Child(host, L"Static");
          SetWindowTextW(label, text.c_str());
          return TextOf(label);
@@ -570,6 +577,16 @@ TEST_CASE("a label made before VrInit, windows of a thread that was there before
     CHECK(TextOf(beforeInit) == Shown(L"Open", German));
     CHECK(SetOnNewThread(L"Size") == Shown(L"Size", German));
     CHECK(early.Run() == Shown(L"Root", German));
+    // A thread that ends with its windows open: they go without a word to the library; the
+    // handle values come again, and switches go on.
+    std::thread([] {
+        HWND label = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetWindowTextW(label, L"Open");
+    }).join();
+    for (int i = 0; i < 20; ++i)
+        CHECK(LabelText(L"Save") == Shown(L"Save", German));
+    REQUIRE(VrSetCurrentLang(French, 1) == 1);
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
     const std::vector<std::wstring> dialog = DialogOnNewThread();
     REQUIRE(dialog.size() == 2);
     CHECK(dialog[0] == Shown(L"General", German));
