@@ -143,6 +143,22 @@ template <bool Narrow> LRESULT CALLBACK CodeTextProc(HWND window, UINT message, 
     return HandleMessage(entry, {entry.kind, entry.former, entry.formerWide, Narrow, window, message, wParam, lParam});
 }
 
+// The procedure the window had before the library's; the entry of a window that refused the
+// library's goes. An entry gone already belonged to a window destroyed meanwhile.
+void CompleteEntry(HWND window, WNDPROC former, bool replaced, bool narrow)
+{
+    AcquireSRWLockExclusive(&hooks.lock);
+    auto entry = hooks.subclassed.find(window);
+    if (entry != hooks.subclassed.end() && !replaced) {
+        hooks.subclassed.erase(entry);
+    } else if (entry != hooks.subclassed.end()) {
+        entry->second.former = former;
+        if (!narrow)
+            entry->second.formerWide = former;
+    }
+    ReleaseSRWLockExclusive(&hooks.lock);
+}
+
 // The entry exists before the procedure is replaced: a window of another thread may get a
 // message in between. A window being created has no entry of its own yet: one found has the
 // handle value of a window that went without WM_NCDESTROY (its thread ended), and is replaced.
@@ -166,13 +182,9 @@ void Subclass(HWND window, ControlKind kind, bool created)
     } catch (...) {
         return;  // without memory the window keeps its texts as given
     }
-    LONG_PTR former = set(window, GWLP_WNDPROC, procedure);
-    AcquireSRWLockExclusive(&hooks.lock);
-    Subclassed& entry = hooks.subclassed[window];
-    entry.former = reinterpret_cast<WNDPROC>(former);
-    if (!narrow)
-        entry.formerWide = entry.former;
-    ReleaseSRWLockExclusive(&hooks.lock);
+    SetLastError(0);
+    const LONG_PTR former = set(window, GWLP_WNDPROC, procedure);
+    CompleteEntry(window, reinterpret_cast<WNDPROC>(former), former != 0 || GetLastError() == 0, narrow);
 }
 
 void SubclassIfOwn(HWND window, HWND parent, bool created)
