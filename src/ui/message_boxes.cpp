@@ -1,6 +1,6 @@
 // Message boxes of the program: the import slots of MessageBoxW, MessageBoxExW,
-// MessageBoxIndirectW and their ANSI forms in the program's own modules (the executable and the
-// DLLs outside the Windows folder, loaded at VrInit) lead to functions that translate text and
+// MessageBoxIndirectW and their ANSI forms in the program's own modules (IsProgramModule: the
+// executable and the DLLs outside the Windows folder, loaded at VrInit) lead to functions that translate text and
 // caption, then show the box. System DLLs' code and slots are never changed. A box shown so is
 // laid out for the texts it shows; its window is not subclassed, so nothing is translated twice.
 #include <windows.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ui/code_texts.h"
+#include "ui/ui.h"
 
 namespace vr {
 
@@ -193,12 +194,13 @@ void RedirectModule(const Image& image)
     }
 }
 
-bool IsProgramModule(const MODULEENTRY32W& module, const wchar_t* windowsFolder, size_t folderLength)
+// The library's own slots lead to the system's functions: they are how the boxes are shown.
+bool IsOwnModule(HMODULE module)
 {
     HMODULE self = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCWSTR>(&CodeMessageBoxW), &self);
-    return module.hModule != self && _wcsnicmp(module.szExePath, windowsFolder, folderLength) != 0;
+    return module == self;
 }
 
 void FindOriginals()
@@ -214,10 +216,6 @@ bool IsInMessageBox() { return boxDepth > 0; }
 
 int RedirectMessageBoxes()
 {
-    wchar_t windowsFolder[MAX_PATH];
-    const UINT folderLength = GetSystemWindowsDirectoryW(windowsFolder, MAX_PATH);
-    if (folderLength == 0 || folderLength >= MAX_PATH)
-        return 0;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return 0;
@@ -225,7 +223,7 @@ int RedirectMessageBoxes()
     MODULEENTRY32W module = {};
     module.dwSize = sizeof module;
     for (BOOL more = Module32FirstW(snapshot, &module); more; more = Module32NextW(snapshot, &module))
-        if (IsProgramModule(module, windowsFolder, folderLength))
+        if (IsProgramModule(module.hModule) && !IsOwnModule(module.hModule))
             RedirectModule({module.modBaseAddr, module.modBaseSize});
     CloseHandle(snapshot);
     return redirectedBoxSlots;
