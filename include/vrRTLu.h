@@ -33,6 +33,8 @@ enum InitOptions {
     MarkProcessedTexts = 0x0800,   /* append "$$" to every window text the library sets */
     FollowLanguageSwitch = 0x1000, /* after a language switch, show every window text and menu
                                       item the library translated in the new language */
+    TranslateCodeTexts = 0x2000,   /* show translated the texts the host sets from its code:
+                                      window texts, items of common controls, message boxes */
     WholeProgram = 0x4000,         /* for a program not built for the library (vrrun): every
                                       LoadStringW import slot of every module, strings of the
                                       program's own modules translated whoever loads them, a hook

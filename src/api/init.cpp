@@ -19,7 +19,8 @@ extern "C" int __stdcall _VrInit(const wchar_t* messageFile, const wchar_t* pass
 
 extern "C" int __stdcall VrDebug(wchar_t* report, int* isUtf8) { return WriteDebugReport(report, isUtf8); }
 
-// Thread notifications hook the thread for a whole program (WholeProgram); nothing is read before VrInit. When the process ends
+// Thread notifications hook the thread for a whole program (WholeProgram) and for the texts set
+// from code (TranslateCodeTexts); nothing is read before VrInit. When the process ends
 // (reserved not null) the texts vrrun --record saw are written, and nothing is undone: the other threads are gone, one may have died holding
 // a lock of the library, and the hooks and slots end with the process. When the DLL is freed,
 // the hooks go and the redirected slots get their former loaders back while the state they call

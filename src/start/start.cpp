@@ -16,6 +16,7 @@
 #include "start/run_request.h"
 #include "switch/switch.h"
 #include "switch/system_menu.h"
+#include "ui/code_texts.h"
 #include "ui/follow.h"
 #include "ui/ui.h"
 
@@ -198,6 +199,8 @@ int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startL
     if ((options & NoHook) != NoHook)
         InstallTranslationHook();
     DiagnoseHook(options);
+    if (options & TranslateCodeTexts)
+        StartTranslatingCodeTexts();
     if ((options & NoHook) == NoHook)
         return 1;
     HHOOK hook = TranslationHook();
@@ -225,12 +228,16 @@ void ThreadStarted()
 {
     if (state.Initialised && (state.InitOptions & WholeProgram) && (state.InitOptions & NoHook) != NoHook)
         HookCurrentThread();
+    if (state.Initialised && IsTranslatingCodeTexts())
+        HookCodeTextThread();
 }
 
 void ThreadEnded()
 {
     if (state.InitOptions & WholeProgram)
         UnhookCurrentThread();
+    if (state.Initialised && IsTranslatingCodeTexts())
+        UnhookCodeTextThread();
 }
 
 void ProcessEnding() { WriteRecord(true); }

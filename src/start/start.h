@@ -17,7 +17,8 @@ struct RunRequest;
 // its flags set first so that every diagnostic line of the start goes where they ask. A RunStatus.
 uint32_t StartInProgram(const RunRequest* request);
 
-// WholeProgram: each thread that starts after VrInit gets the hook, which goes as the thread ends.
+// WholeProgram: each thread that starts after VrInit gets the hook, which goes as the thread ends;
+// with TranslateCodeTexts, the hook of code texts as well.
 void ThreadStarted();
 void ThreadEnded();
 

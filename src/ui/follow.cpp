@@ -35,6 +35,8 @@
 
 #include "runtime/lookup.h"
 #include "runtime/state.h"
+#include "ui/code_texts.h"
+#include "ui/follow_items.h"
 #include "ui/ui.h"
 
 extern "C" {
@@ -128,14 +130,14 @@ void SweepWindows()
 
 // Without memory the window is translated all the same, only not followed; so is a window of
 // another process, whose threads a switch does not reach.
-void RememberWindow(HWND window, const wchar_t* source)
+void RememberWindow(HWND window, const wchar_t* source, const wchar_t* shown)
 {
     DWORD process = 0;
     DWORD thread = GetWindowThreadProcessId(window, &process);
     if (process != GetCurrentProcessId())
         return;
     try {
-        RememberedWindow entry{{source, ShownKey(source)}, thread, false};
+        RememberedWindow entry{{source, ShownKey(shown)}, thread, false};
         FollowLock lock;
         SweepWindows();
         followed.windows[KeyOf(window)] = std::move(entry);
@@ -178,7 +180,7 @@ void MarkSetting(HWND window, const wchar_t* text, bool settingNow)
 void SetFollowedWindowText(HWND window, const wchar_t* text)
 {
     MarkSetting(window, text, true);
-    SetWindowTextW(window, text);
+    SetLibraryWindowText(window, text);
     MarkSetting(window, text, false);
 }
 
@@ -367,6 +369,8 @@ std::vector<ThreadWindow> ThreadsToFollow()
 {
     std::vector<ThreadWindow> threads;
     EnumWindows(AddMenuBarThread, reinterpret_cast<LPARAM>(&threads));
+    for (const auto& [thread, control] : ItemControlThreads())
+        AddThread(threads, thread, control);
     FollowLock lock;
     for (auto entry = followed.windows.begin(); entry != followed.windows.end();) {
         HWND window = reinterpret_cast<HWND>(entry->first);
@@ -402,6 +406,7 @@ void RetranslateThreadWindows()
 {
     for (HWND window : WindowsOfThread(GetCurrentThreadId()))
         RetranslateWindow(window);
+    RetranslateThreadItems();
     EnumThreadWindows(GetCurrentThreadId(), RedrawFollowedMenuBar, 0);
 }
 
@@ -512,8 +517,17 @@ void FollowWindowText(HWND window, const wchar_t* text)
         ShowWindowFromSource(window, source, text);
         return;
     }
-    RememberWindow(window, text);
+    RememberWindow(window, text, text);
     ShowWindowFromSource(window, text, text);
+}
+
+// Sources are read back into buffers of WindowTextCapacity; a longer text has no translation anyway.
+void FollowCodeText(HWND window, const wchar_t* source, const wchar_t* shown)
+{
+    if (source && std::wcslen(source) < CodeTextCapacity)
+        RememberWindow(window, source, shown);
+    else
+        ForgetWindow(window);
 }
 
 int FollowMenuItem(HMENU menu, int position, const wchar_t* text)

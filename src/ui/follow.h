@@ -13,6 +13,9 @@ bool IsFollowing();
 // shows what the library set is translated from its remembered source, any other from `text`.
 void FollowWindowText(HWND window, const wchar_t* text);
 int FollowMenuItem(HMENU menu, int position, const wchar_t* text);
+// A window whose text the program set from its code (TranslateCodeTexts): `source` as it gave
+// it, `shown` as the window shows it; a null source (no text) forgets the window.
+void FollowCodeText(HWND window, const wchar_t* source, const wchar_t* shown);
 
 // What a hook of the library does with every sent message: a window whose text the host sets,
 // or that is destroyed, is forgotten; a thread asked to follow a switch shows its windows' texts.

@@ -12,6 +12,7 @@ extern "C" {
 namespace vr {
 
 static HHOOK hookHandle = nullptr;  // installed by VrInit on its thread, removed at unload
+static DWORD hookThread = 0;        // VrInit's thread
 
 // WholeProgram: the hooks of the threads started after VrInit, each removed as its thread ends.
 struct ThreadHook {
@@ -103,12 +104,25 @@ LRESULT CALLBACK TranslationHookProc(int code, WPARAM wParam, LPARAM lParam)
 HHOOK InstallTranslationHook()
 {
     hookHandle = SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId());
+    hookThread = GetCurrentThreadId();
     if (hookHandle && handlers.systemCommand)
         messageHookHandle = SetWindowsHookExW(WH_GETMESSAGE, MessageHookProc, nullptr, GetCurrentThreadId());
     return hookHandle;
 }
 
 HHOOK TranslationHook() { return hookHandle; }
+
+bool HasTranslationHook()
+{
+    if (hookHandle && GetCurrentThreadId() == hookThread)
+        return true;
+    AcquireSRWLockShared(&threadHookLock);
+    bool hooked = false;
+    for (const ThreadHook& slot : threadHooks)
+        hooked |= slot.hook && slot.thread == GetCurrentThreadId();
+    ReleaseSRWLockShared(&threadHookLock);
+    return hooked;
+}
 
 void HookCurrentThread()
 {

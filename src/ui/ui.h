@@ -49,6 +49,7 @@ LRESULT CALLBACK TranslationHookProc(int code, WPARAM wParam, LPARAM lParam);
 // The hook on the calling thread; null when it could not be installed (GetLastError says why).
 HHOOK InstallTranslationHook();
 HHOOK TranslationHook();  // null when none is installed
+bool HasTranslationHook();  // the calling thread's dialogs are set up by a translation hook
 void RemoveTranslationHook();  // with the hooks of the other threads
 // WholeProgram: a hook on each thread as it starts, removed as it ends.
 void HookCurrentThread();

@@ -6,6 +6,7 @@
 #include "runtime/lookup.h"
 #include "runtime/record.h"
 #include "runtime/state.h"
+#include "ui/code_texts.h"
 #include "ui/follow.h"
 #include "ui/ui.h"
 
@@ -65,7 +66,7 @@ void TranslateWindowText(HWND window)
     }
     wchar_t* shown = CopiedWindowRuleText(text);
     if (shown)
-        SetWindowTextW(window, shown);
+        SetLibraryWindowText(window, shown);
     std::free(shown);
 }
 

@@ -1,0 +1,67 @@
+// Texts a program sets from its code (the option TranslateCodeTexts): window texts, the items of
+// common controls and message boxes, shown translated under the rules of every other window text.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>  // LPSTR_TEXTCALLBACKW
+
+#include <string>
+
+namespace vr {
+
+// No record carries a source text this long, so a longer text is never looked up.
+constexpr int CodeTextCapacity = 4096;
+
+bool IsTranslatingCodeTexts();
+
+// What a control shows for a text the program gives it: true with `shown` set when that differs
+// from the text given; false (nothing allocated) when the text is shown as given. Null pointers,
+// resource identifiers and LPSTR_TEXTCALLBACK are the program's own.
+bool CodeTextShown(const wchar_t* source, std::wstring& shown);
+bool IsTextPointer(const void* text);
+// A text as the program gave it, wide, or ANSI read into `buffer` in the thread's code page;
+// null when it is no text or too long for any record.
+const wchar_t* WideSource(const void* text, bool narrow, wchar_t (&buffer)[CodeTextCapacity]);
+
+// The library's own window texts go through this, so that they are not taken for the program's.
+void SetLibraryWindowText(HWND window, const wchar_t* text);
+bool IsLibrarySetting(HWND window);
+// While it lives, what the calling thread sends to `window`, one of its own, comes from the library.
+struct LibrarySetting {
+    explicit LibrarySetting(HWND window);
+    ~LibrarySetting();
+    LibrarySetting(const LibrarySetting&) = delete;
+    LibrarySetting& operator=(const LibrarySetting&) = delete;
+    HWND outer;
+};
+
+// At VrInit: a hook for every thread of the process, and the windows that exist subclassed.
+void StartTranslatingCodeTexts();
+// A thread that starts or ends after VrInit.
+void HookCodeTextThread();
+void UnhookCodeTextThread();
+
+// The window procedure's part for one message: true when it was handled (`result` set).
+enum class ControlKind { Plain, Dialog, ListBox, ComboBox, ListView, Header, Tab, TreeView, StatusBar,
+                         ToolBar, ToolTip, Unsubclassed };
+struct MessageCall {
+    ControlKind kind;
+    WNDPROC former;
+    WNDPROC formerWide;  // the same, called with wide texts
+    bool narrow;         // the window procedure was ANSI
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+LRESULT PassOn(const MessageCall& call);
+LRESULT PassOnWide(const MessageCall& call, UINT message, WPARAM wParam, LPARAM lParam);
+bool TranslateControlMessage(const MessageCall& call, LRESULT& result);
+// After the program answered a TTN_GETDISPINFO notification.
+void TranslateTipAnswer(const MessageCall& call);
+
+// MessageBox* of the program's own modules, through their import slots; how many slots lead to the library.
+int RedirectMessageBoxes();
+bool IsInMessageBox();
+
+} // namespace vr

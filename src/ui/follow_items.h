@@ -1,0 +1,21 @@
+// Following a switch for the items of controls the program filled from its code.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+#include <vector>
+
+#include "ui/code_texts.h"
+
+namespace vr {
+
+// An item of `control` that shows `shown` for the program's text `source`.
+void RememberItemText(HWND control, ControlKind kind, const wchar_t* source, const wchar_t* shown);
+void ForgetItems(HWND control);
+// Every control with remembered items, with its thread.
+std::vector<std::pair<DWORD, HWND>> ItemControlThreads();
+// After a switch, on the calling thread: its controls' items show the new language.
+void RetranslateThreadItems();
+
+} // namespace vr

@@ -1,0 +1,232 @@
+// Message boxes of the program: the import slots of MessageBoxW, MessageBoxExW,
+// MessageBoxIndirectW and their ANSI forms in the program's own modules (IsProgramModule: the
+// executable and the DLLs outside the Windows folder, loaded at VrInit) lead to functions that translate text and
+// caption, then show the box. System DLLs' code and slots are never changed. A box shown so is
+// laid out for the texts it shows; its window is not subclassed, so nothing is translated twice.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "ui/code_texts.h"
+#include "ui/ui.h"
+
+namespace vr {
+
+namespace {
+
+thread_local int boxDepth = 0;
+
+struct BoxDepth {
+    BoxDepth() { ++boxDepth; }
+    ~BoxDepth() { --boxDepth; }
+    BoxDepth(const BoxDepth&) = delete;
+    BoxDepth& operator=(const BoxDepth&) = delete;
+};
+
+// One text of a box as it is shown: the program's own, or what it shows in wide form.
+struct BoxText {
+    std::wstring shownText;
+    wchar_t buffer[CodeTextCapacity];
+    const wchar_t* wide = nullptr;  // null: an ANSI text that has no wide form here
+    bool differs = false;
+};
+
+void ReadBoxText(BoxText& box, const void* text, bool narrow)
+{
+    box.wide = IsTextPointer(text) ? WideSource(text, narrow, box.buffer)
+                                   : static_cast<const wchar_t*>(text);  // null, or a resource identifier
+    box.differs = CodeTextShown(box.wide, box.shownText);
+    if (box.differs)
+        box.wide = box.shownText.c_str();
+}
+
+// An ANSI box goes wide only when a text differs and both texts have a wide form.
+bool ShowsWide(const BoxText& text, const BoxText& caption, const void* givenText, const void* givenCaption)
+{
+    return (text.differs || caption.differs) && (text.wide || !givenText) && (caption.wide || !givenCaption);
+}
+
+int WINAPI CodeMessageBoxExW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type, WORD language)
+{
+    BoxText shownText, shownCaption;
+    ReadBoxText(shownText, text, false);
+    ReadBoxText(shownCaption, caption, false);
+    BoxDepth depth;
+    return MessageBoxExW(owner, shownText.wide, shownCaption.wide, type, language);
+}
+
+int WINAPI CodeMessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
+{
+    return CodeMessageBoxExW(owner, text, caption, type, 0);
+}
+
+int WINAPI CodeMessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WORD language)
+{
+    BoxText shownText, shownCaption;
+    ReadBoxText(shownText, text, true);
+    ReadBoxText(shownCaption, caption, true);
+    BoxDepth depth;
+    if (ShowsWide(shownText, shownCaption, text, caption))
+        return MessageBoxExW(owner, shownText.wide, shownCaption.wide, type, language);
+    return MessageBoxExA(owner, text, caption, type, language);
+}
+
+int WINAPI CodeMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    return CodeMessageBoxExA(owner, text, caption, type, 0);
+}
+
+int WINAPI CodeMessageBoxIndirectW(const MSGBOXPARAMSW* given)
+{
+    if (!given || given->cbSize < sizeof *given)
+        return MessageBoxIndirectW(given);
+    MSGBOXPARAMSW params = *given;
+    BoxText shownText, shownCaption;
+    ReadBoxText(shownText, params.lpszText, false);
+    ReadBoxText(shownCaption, params.lpszCaption, false);
+    params.lpszText = shownText.wide;
+    params.lpszCaption = shownCaption.wide;
+    BoxDepth depth;
+    return MessageBoxIndirectW(&params);
+}
+
+// The icon's name, when it is one, goes wide with the texts.
+int WINAPI CodeMessageBoxIndirectA(const MSGBOXPARAMSA* given)
+{
+    if (!given || given->cbSize < sizeof *given)
+        return MessageBoxIndirectA(given);
+    BoxText shownText, shownCaption, icon;
+    ReadBoxText(shownText, given->lpszText, true);
+    ReadBoxText(shownCaption, given->lpszCaption, true);
+    ReadBoxText(icon, given->lpszIcon, true);
+    BoxDepth depth;
+    if (!ShowsWide(shownText, shownCaption, given->lpszText, given->lpszCaption) || (given->lpszIcon && !icon.wide))
+        return MessageBoxIndirectA(given);
+    MSGBOXPARAMSW params;
+    std::memcpy(&params, given, sizeof params);  // the same layout, with wide texts
+    params.cbSize = sizeof params;
+    params.lpszText = shownText.wide;
+    params.lpszCaption = shownCaption.wide;
+    params.lpszIcon = icon.wide;
+    return MessageBoxIndirectW(&params);
+}
+
+// Slots.
+
+struct Redirection {
+    const char* name;
+    void* replacement;
+    void* original = nullptr;  // where the system's USER32 has it
+};
+Redirection redirections[] = {
+    {"MessageBoxW", reinterpret_cast<void*>(&CodeMessageBoxW)},
+    {"MessageBoxA", reinterpret_cast<void*>(&CodeMessageBoxA)},
+    {"MessageBoxExW", reinterpret_cast<void*>(&CodeMessageBoxExW)},
+    {"MessageBoxExA", reinterpret_cast<void*>(&CodeMessageBoxExA)},
+    {"MessageBoxIndirectW", reinterpret_cast<void*>(&CodeMessageBoxIndirectW)},
+    {"MessageBoxIndirectA", reinterpret_cast<void*>(&CodeMessageBoxIndirectA)},
+};
+
+int redirectedBoxSlots = 0;
+
+bool StoreSlot(void** slot, void* address)
+{
+    DWORD old;
+    if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old))
+        return false;
+    *slot = address;
+    VirtualProtect(slot, sizeof *slot, old, &old);
+    return true;
+}
+
+void RedirectSlot(void** slot)
+{
+    for (const Redirection& redirection : redirections)
+        if (redirection.original && *slot == redirection.original && StoreSlot(slot, redirection.replacement))
+            ++redirectedBoxSlots;
+}
+
+// The image as the loader mapped it; every offset is checked against its size before it is read.
+struct Image {
+    const uint8_t* base;
+    size_t size;
+    bool Holds(size_t offset, size_t length) const { return offset <= size && length <= size - offset; }
+    template <class T> const T* At(size_t offset) const
+    {
+        return Holds(offset, sizeof(T)) ? reinterpret_cast<const T*>(base + offset) : nullptr;
+    }
+};
+
+const IMAGE_DATA_DIRECTORY* ImportDirectory(const Image& image)
+{
+    const auto* dos = image.At<IMAGE_DOS_HEADER>(0);
+    if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE || dos->e_lfanew < 0)
+        return nullptr;
+    const auto* nt = image.At<IMAGE_NT_HEADERS>(static_cast<size_t>(dos->e_lfanew));
+    if (!nt || nt->Signature != IMAGE_NT_SIGNATURE || nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR_MAGIC ||
+        nt->OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_IMPORT)
+        return nullptr;
+    return &nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+}
+
+void RedirectSlots(const Image& image, size_t firstThunk)
+{
+    for (size_t at = firstThunk; image.At<void*>(at) && *image.At<void*>(at); at += sizeof(void*))
+        RedirectSlot(const_cast<void**>(image.At<void*>(at)));
+}
+
+void RedirectModule(const Image& image)
+{
+    const IMAGE_DATA_DIRECTORY* directory = ImportDirectory(image);
+    if (!directory || !image.Holds(directory->VirtualAddress, directory->Size))
+        return;
+    const size_t end = directory->VirtualAddress + directory->Size;
+    for (size_t at = directory->VirtualAddress; at + sizeof(IMAGE_IMPORT_DESCRIPTOR) <= end;
+         at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        const auto* descriptor = image.At<IMAGE_IMPORT_DESCRIPTOR>(at);
+        if (!descriptor || descriptor->Name == 0)
+            break;
+        RedirectSlots(image, descriptor->FirstThunk);
+    }
+}
+
+// The library's own slots lead to the system's functions: they are how the boxes are shown.
+bool IsOwnModule(HMODULE module)
+{
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&CodeMessageBoxW), &self);
+    return module == self;
+}
+
+void FindOriginals()
+{
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    for (Redirection& redirection : redirections)
+        redirection.original = user32 ? reinterpret_cast<void*>(GetProcAddress(user32, redirection.name)) : nullptr;
+}
+
+} // namespace
+
+bool IsInMessageBox() { return boxDepth > 0; }
+
+int RedirectMessageBoxes()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    FindOriginals();
+    MODULEENTRY32W module = {};
+    module.dwSize = sizeof module;
+    for (BOOL more = Module32FirstW(snapshot, &module); more; more = Module32NextW(snapshot, &module))
+        if (IsProgramModule(module.hModule) && !IsOwnModule(module.hModule))
+            RedirectModule({module.modBaseAddr, module.modBaseSize});
+    CloseHandle(snapshot);
+    return redirectedBoxSlots;
+}
+
+} // namespace vr

@@ -1,0 +1,717 @@
+// TranslateCodeTexts: texts the host sets from its code, in one table of cases (kind, message,
+// text, what German shows, what French shows), each read back through the control's own get
+// message. German has every text, French lacks some. Built three times (ui_code_texts.cmake):
+// with the option, with it and FollowLanguageSwitch + MarkProcessedTexts, and without it, where
+// every text must show exactly as given.
+#include <doctest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/host_support.h"
+#include "ui_support.h"
+#include "vrRTLu.h"
+
+using namespace uitest;
+
+namespace {
+
+constexpr unsigned French = 0x040C;
+#ifndef CODE_TEXT_OPTIONS
+#error "CODE_TEXT_OPTIONS: the options this build starts the library with"
+#endif
+constexpr unsigned Options = CODE_TEXT_OPTIONS;
+constexpr bool Translating = (Options & TranslateCodeTexts) != 0;
+constexpr bool Marking = (Options & MarkProcessedTexts) != 0;
+
+struct Record {
+    std::wstring source, german, french;  // french: empty for no French record
+};
+const Record Records[] = {
+    {L"Open", L"\u00d6ffnen", L"Ouvrir"},
+    {L"Size", L"Gr\u00f6\u00dfe", L"Taille"},
+    {L"Date", L"Datum", L""},
+    {L"General", L"Allgemein", L"G\u00e9n\u00e9ral"},
+    {L"Ready", L"Bereit", L"Pr\u00eat"},
+    {L"Save", L"Speichern", L""},
+    {L"Tip", L"Hinweis", L"Astuce"},
+    {L"Root", L"Wurzel", L"Racine"},
+    {L"Zebra", L"Apfel", L"Pomme"},
+    {L"Mango", L"Zitrone", L"Citron"},
+    {L"Question", L"Frage", L"Demande"},
+    {L"Really quit?", L"Wirklich beenden?", L"Vraiment quitter ?"},
+    {L"Copyright (C) 2026 Example", L"Urheberrecht", L"Droits"},
+    {L"Empty translation", L"", L""},
+};
+
+std::vector<vr::MessageRecord> MessageRecords()
+{
+    std::vector<vr::MessageRecord> records;
+    for (const Record& record : Records) {
+        records.push_back({German, vrtest::AsText(record.source), vrtest::AsText(record.german)});
+        if (!record.french.empty() || record.german.empty())
+            records.push_back({French, vrtest::AsText(record.source), vrtest::AsText(record.french)});
+    }
+    return records;
+}
+
+// What a text shows in a language, by the rules of every window text: without its grave accent
+// and untranslated when it has one; as it is when it holds "(C) ", its translation is empty or
+// it is longer than any record's text;
+// else translated, or as it is without a translation, and with "$$" behind under MarkProcessedTexts.
+std::wstring Shown(const std::wstring& text, unsigned language)
+{
+    constexpr size_t LongestRecordText = 4095;  // a longer text has no record and passes untouched
+    if (!Translating || text.empty() || text.size() > LongestRecordText || text.find(L"(C) ") != std::wstring::npos)
+        return text;
+    if (text[0] == L'`')
+        return text.substr(1);
+    std::wstring shown = text;
+    for (const Record& record : Records) {
+        if (record.source != text)
+            continue;
+        if (record.german.empty())
+            return text;
+        shown = language == German ? record.german : record.french.empty() ? text : record.french;
+    }
+    return Marking ? shown + L"$$" : shown;
+}
+
+std::string Ansi(const std::wstring& text)
+{
+    char buffer[512] = {};
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buffer, sizeof buffer, nullptr, nullptr);
+    return buffer;
+}
+
+// The host window answers TTN_GETDISPINFOW with `tipAnswer`.
+const wchar_t* tipAnswer = L"";
+LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == TTN_GETDISPINFOW) {
+        reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = const_cast<wchar_t*>(tipAnswer);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+constexpr wchar_t HostClass[] = L"VrCodeTextHost";
+constexpr char AnsiClass[] = "VrCodeTextAnsi";
+
+void RegisterClasses()
+{
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    WNDCLASSW host = {};
+    host.lpfnWndProc = HostProcedure;
+    host.hInstance = GetModuleHandleW(nullptr);
+    host.lpszClassName = HostClass;
+    RegisterClassW(&host);
+    WNDCLASSA ansi = {};
+    ansi.lpfnWndProc = DefWindowProcA;
+    ansi.hInstance = GetModuleHandleW(nullptr);
+    ansi.lpszClassName = AnsiClass;
+    RegisterClassA(&ansi);
+}
+
+HWND CreateHost() { return CreateWindowExW(0, HostClass, L"", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr); }
+
+HWND Child(HWND host, const wchar_t* className, DWORD style = 0, int id = 0)
+{
+    return CreateWindowExW(0, className, L"", WS_CHILD | style, 0, 0, 300, 200, host,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+}
+
+// Readers: what each control really holds.
+
+std::wstring ColumnText(HWND list, int index)
+{
+    wchar_t text[256] = {};
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = text;
+    column.cchTextMax = 256;
+    SendMessageW(list, LVM_GETCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
+    return text;
+}
+
+std::wstring HeaderText(HWND header, int index)
+{
+    wchar_t text[256] = {};
+    HDITEMW item = {};
+    item.mask = HDI_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    SendMessageW(header, HDM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+std::wstring TabText(HWND tab, int index)
+{
+    wchar_t text[256] = {};
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    SendMessageW(tab, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+std::wstring TreeText(HWND tree, HTREEITEM handle)
+{
+    wchar_t text[256] = {};
+    TVITEMW item = {};
+    item.mask = TVIF_TEXT;
+    item.hItem = handle;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+std::wstring ListText(HWND list, UINT message, LRESULT index)
+{
+    wchar_t text[256] = {};
+    SendMessageW(list, message, index, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+TTTOOLINFOW Tool(HWND host, const wchar_t* text)
+{
+    TTTOOLINFOW tool = {};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = host;
+    tool.uId = reinterpret_cast<UINT_PTR>(host);
+    tool.lpszText = const_cast<wchar_t*>(text);
+    return tool;
+}
+
+std::wstring TipText(HWND tip, HWND host)
+{
+    wchar_t text[256] = {};
+    TTTOOLINFOW tool = Tool(host, text);
+    SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+HWND ToolTip(HWND host) { return CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP, 0, 0, 0, 0, host, nullptr, GetModuleHandleW(nullptr), nullptr); }
+
+// Message boxes: read at WM_INITDIALOG's return (the box's texts are set then) and closed at once.
+std::wstring boxCaption, boxText;
+HHOOK boxHook;
+BOOL CALLBACK ReadBoxStatic(HWND child, LPARAM)
+{
+    wchar_t name[32];
+    GetClassNameW(child, name, 32);
+    if (_wcsicmp(name, L"Static") == 0 && GetWindowTextLengthW(child) > 0)
+        boxText = TextOf(child);
+    return TRUE;
+}
+LRESULT CALLBACK BoxHookProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPRETSTRUCT* record = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code >= 0 && record->message == WM_INITDIALOG) {
+        boxCaption = TextOf(record->hwnd);
+        EnumChildWindows(record->hwnd, ReadBoxStatic, 0);
+        PostMessageW(record->hwnd, WM_COMMAND, IDOK, 0);
+    }
+    return CallNextHookEx(boxHook, code, wParam, lParam);
+}
+template <class Show> std::wstring ReadBox(Show show, bool caption)
+{
+    boxCaption.clear();
+    boxText.clear();
+    boxHook = SetWindowsHookExW(WH_CALLWNDPROCRET, BoxHookProc, nullptr, GetCurrentThreadId());
+    show();
+    UnhookWindowsHookEx(boxHook);
+    return caption ? boxCaption : boxText;
+}
+
+struct Case {
+    std::string kind;
+    std::string message;
+    std::wstring text;
+    std::function<std::wstring(HWND host, const std::wstring& text)> setAndRead;
+};
+
+const std::vector<Case> Cases = {
+    {"static", "SetWindowTextW", L"Open", [](HWND host, const std::wstring& text) {
+         HWND label = Child(host, L"Static");
+         SetWindowTextW(label, text.c_str());
+         return TextOf(label);
+     }},
+    {"static", "SetWindowTextW", L"`Open", [](HWND host, const std::wstring& text) {
+         HWND label = Child(host, L"Static");
+         SetWindowTextW(label, text.c_str());
+         return TextOf(label);
+     }},
+    {"static", "SetWindowTextW", L"Copyright (C) 2026 Example", [](HWND host, const std::wstring& text) {
+         HWND label = Child(host, L"Static");
+         SetWindowTextW(label, text.c_str());
+         return TextOf(label);
+     }},
+    {"static", "SetWindowTextW", L"Empty translation", [](HWND host, const std::wstring& text) {
+         HWND label = Child(host, L"Static");
+         SetWindowTextW(label, text.c_str());
+         return TextOf(label);
+     }},
+    {"static", "SetWindowTextW", L"Nothing to translate", [](HWND host, const std::wstring& text) {
+         HWND label = Child(host, L"Static");
+         SetWindowTextW(label, text.c_str());
+         return TextOf(label);
+     }},
+    {"static", "SetWindowTextW", std::wstring(5000, L'x'), [](HWND host, const std::wstring& text) {
+         HWND label = Child(host, L"Static");
+         SetWindowTextW(label, text.c_str());
+         return TextOf(label);
+     }},
+    {"button", "SetDlgItemTextW", L"Save", [](HWND host, const std::wstring& text) {
+         Child(host, L"Button", BS_PUSHBUTTON, 77);
+         SetDlgItemTextW(host, 77, text.c_str());
+         return ItemText(host, 77);
+     }},
+    {"main window", "SetWindowTextW", L"General", [](HWND host, const std::wstring& text) {
+         SetWindowTextW(host, text.c_str());
+         return TextOf(host);
+     }},
+    {"static", "WM_SETTEXT (ANSI)", L"Size", [](HWND host, const std::wstring& text) {
+         HWND label = Child(host, L"Static");
+         SendMessageA(label, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Ansi(text).c_str()));
+         return TextOf(label);
+     }},
+    {"ANSI window", "SetWindowTextA", L"Size", [](HWND, const std::wstring& text) {
+         HWND window = CreateWindowExA(0, AnsiClass, "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+         SetWindowTextA(window, Ansi(text).c_str());
+         std::wstring shown = TextOf(window);
+         CHECK(!IsWindowUnicode(window));  // it stays an ANSI window for the program
+         DestroyWindow(window);
+         return shown;
+     }},
+    {"list view", "LVM_INSERTCOLUMNW", L"Size", [](HWND host, const std::wstring& text) {
+         HWND list = Child(host, WC_LISTVIEWW, LVS_REPORT);
+         LVCOLUMNW column = {};
+         column.mask = LVCF_TEXT | LVCF_WIDTH;
+         column.cx = 80;
+         column.pszText = const_cast<wchar_t*>(text.c_str());
+         CHECK(SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column)) == 0);
+         SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+         return ColumnText(list, 1);
+     }},
+    {"list view", "LVM_SETCOLUMNW", L"Date", [](HWND host, const std::wstring& text) {
+         HWND list = Child(host, WC_LISTVIEWW, LVS_REPORT);
+         LVCOLUMNW column = {};
+         column.mask = LVCF_TEXT;
+         column.pszText = const_cast<wchar_t*>(L"first");
+         SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+         column.pszText = const_cast<wchar_t*>(text.c_str());
+         SendMessageW(list, LVM_SETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+         return ColumnText(list, 0);
+     }},
+    {"list view", "LVM_INSERTCOLUMNA", L"Date", [](HWND host, const std::wstring& text) {
+         HWND list = Child(host, WC_LISTVIEWW, LVS_REPORT);
+         std::string ansi = Ansi(text);
+         LVCOLUMNA column = {};
+         column.mask = LVCF_TEXT;
+         column.pszText = ansi.data();
+         SendMessageW(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+         return ColumnText(list, 0);
+     }},
+    {"header", "HDM_INSERTITEMW", L"Size", [](HWND host, const std::wstring& text) {
+         HWND header = Child(host, WC_HEADERW);
+         HDITEMW item = {};
+         item.mask = HDI_TEXT | HDI_WIDTH;
+         item.cxy = 50;
+         item.pszText = const_cast<wchar_t*>(text.c_str());
+         SendMessageW(header, HDM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+         return HeaderText(header, 0);
+     }},
+    {"tab", "TCM_INSERTITEMW", L"General", [](HWND host, const std::wstring& text) {
+         HWND tab = Child(host, WC_TABCONTROLW);
+         TCITEMW item = {};
+         item.mask = TCIF_TEXT;
+         item.pszText = const_cast<wchar_t*>(text.c_str());
+         CHECK(SendMessageW(tab, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) == 0);
+         return TabText(tab, 0);
+     }},
+    {"tab", "TCM_INSERTITEMA", L"Save", [](HWND host, const std::wstring& text) {
+         HWND tab = Child(host, WC_TABCONTROLW);
+         std::string ansi = Ansi(text);
+         TCITEMA item = {};
+         item.mask = TCIF_TEXT;
+         item.pszText = ansi.data();
+         SendMessageW(tab, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+         return TabText(tab, 0);
+     }},
+    {"combo box", "CB_ADDSTRING", L"Open", [](HWND host, const std::wstring& text) {
+         HWND combo = Child(host, WC_COMBOBOXW, CBS_DROPDOWNLIST);
+         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"first"));
+         LRESULT index = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+         CHECK(index == 1);
+         return ListText(combo, CB_GETLBTEXT, index);
+     }},
+    {"combo box", "CB_INSERTSTRING", L"Date", [](HWND host, const std::wstring& text) {
+         HWND combo = Child(host, WC_COMBOBOXW, CBS_DROPDOWNLIST);
+         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"first"));
+         CHECK(SendMessageW(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())) == 0);
+         return ListText(combo, CB_GETLBTEXT, 0);
+     }},
+    {"combo box", "CB_ADDSTRING (ANSI)", L"Ready", [](HWND host, const std::wstring& text) {
+         HWND combo = Child(host, WC_COMBOBOXW, CBS_DROPDOWNLIST);
+         LRESULT index = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Ansi(text).c_str()));
+         return ListText(combo, CB_GETLBTEXT, index);
+     }},
+    {"list box", "LB_ADDSTRING", L"Root", [](HWND host, const std::wstring& text) {
+         HWND list = Child(host, WC_LISTBOXW);
+         LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+         SendMessageW(list, LB_SETITEMDATA, index, 4711);
+         CHECK(SendMessageW(list, LB_GETITEMDATA, index, 0) == 4711);
+         return ListText(list, LB_GETTEXT, index);
+     }},
+    {"list box", "LB_INSERTSTRING", L"Save", [](HWND host, const std::wstring& text) {
+         HWND list = Child(host, WC_LISTBOXW);
+         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"first"));
+         CHECK(SendMessageW(list, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>(text.c_str())) == 1);
+         return ListText(list, LB_GETTEXT, 1);
+     }},
+    {"status bar", "SB_SETTEXTW", L"Ready", [](HWND host, const std::wstring& text) {
+         HWND status = Child(host, STATUSCLASSNAMEW);
+         SendMessageW(status, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+         return ListText(status, SB_GETTEXTW, 0);
+     }},
+    {"status bar", "SB_SETTEXTA", L"Date", [](HWND host, const std::wstring& text) {
+         HWND status = Child(host, STATUSCLASSNAMEW);
+         SendMessageW(status, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(Ansi(text).c_str()));
+         return ListText(status, SB_GETTEXTW, 0);
+     }},
+    {"toolbar", "TB_ADDSTRINGW", L"Open", [](HWND host, const std::wstring& text) {
+         HWND bar = Child(host, TOOLBARCLASSNAMEW);
+         SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+         std::wstring list = L"first" + std::wstring(1, 0) + text + std::wstring(2, 0);
+         CHECK(SendMessageW(bar, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(list.c_str())) == 0);
+         wchar_t shown[256] = {};
+         SendMessageW(bar, TB_GETSTRINGW, MAKEWPARAM(256, 1), reinterpret_cast<LPARAM>(shown));
+         return std::wstring(shown);
+     }},
+    {"toolbar", "TB_ADDBUTTONSW", L"Save", [](HWND host, const std::wstring& text) {
+         HWND bar = Child(host, TOOLBARCLASSNAMEW);
+         SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+         TBBUTTON button = {};
+         button.idCommand = 501;
+         button.fsState = TBSTATE_ENABLED;
+         button.iString = reinterpret_cast<INT_PTR>(text.c_str());
+         SendMessageW(bar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+         wchar_t shown[256] = {};
+         SendMessageW(bar, TB_GETBUTTONTEXTW, 501, reinterpret_cast<LPARAM>(shown));
+         return std::wstring(shown);
+     }},
+    {"tooltip", "TTM_ADDTOOLW", L"Tip", [](HWND host, const std::wstring& text) {
+         HWND tip = ToolTip(host);
+         TTTOOLINFOW tool = Tool(host, text.c_str());
+         SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+         std::wstring shown = TipText(tip, host);
+         DestroyWindow(tip);
+         return shown;
+     }},
+    {"tooltip", "TTM_UPDATETIPTEXTW", L"Date", [](HWND host, const std::wstring& text) {
+         HWND tip = ToolTip(host);
+         TTTOOLINFOW tool = Tool(host, L"first");
+         SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+         tool.lpszText = const_cast<wchar_t*>(text.c_str());
+         SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+         std::wstring shown = TipText(tip, host);
+         DestroyWindow(tip);
+         return shown;
+     }},
+    {"tooltip", "TTN_GETDISPINFOW answer", L"Tip", [](HWND host, const std::wstring& text) {
+         HWND tip = ToolTip(host);
+         TTTOOLINFOW tool = Tool(host, LPSTR_TEXTCALLBACKW);
+         SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+         tipAnswer = text.c_str();
+         std::wstring shown = TipText(tip, host);
+         DestroyWindow(tip);
+         return shown;
+     }},
+    {"tree view", "TVM_INSERTITEMW", L"Root", [](HWND host, const std::wstring& text) {
+         HWND tree = Child(host, WC_TREEVIEWW);
+         TVINSERTSTRUCTW insert = {};
+         insert.hInsertAfter = TVI_LAST;
+         insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+         insert.item.lParam = 99;
+         insert.item.pszText = const_cast<wchar_t*>(text.c_str());
+         auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+         return TreeText(tree, item);
+     }},
+    {"tree view", "TVM_SETITEMW", L"Open", [](HWND host, const std::wstring& text) {
+         HWND tree = Child(host, WC_TREEVIEWW);
+         TVINSERTSTRUCTW insert = {};
+         insert.hInsertAfter = TVI_LAST;
+         insert.item.mask = TVIF_TEXT;
+         insert.item.pszText = const_cast<wchar_t*>(L"first");
+         auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+         TVITEMW change = {};
+         change.mask = TVIF_TEXT;
+         change.hItem = item;
+         change.pszText = const_cast<wchar_t*>(text.c_str());
+         SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&change));
+         return TreeText(tree, item);
+     }},
+    {"message box", "MessageBoxW text", L"Really quit?", [](HWND host, const std::wstring& text) {
+         return ReadBox([&] { MessageBoxW(host, text.c_str(), L"`x", MB_OK); }, false);
+     }},
+    {"message box", "MessageBoxW caption", L"Question", [](HWND host, const std::wstring& text) {
+         return ReadBox([&] { MessageBoxW(host, L"`x", text.c_str(), MB_OK); }, true);
+     }},
+    {"message box", "MessageBoxExW caption", L"Date", [](HWND host, const std::wstring& text) {
+         return ReadBox([&] { MessageBoxExW(host, L"`x", text.c_str(), MB_OK, 0); }, true);
+     }},
+    {"message box", "MessageBoxIndirectW text", L"Open", [](HWND host, const std::wstring& text) {
+         MSGBOXPARAMSW params = {};
+         params.cbSize = sizeof params;
+         params.hwndOwner = host;
+         params.lpszText = text.c_str();
+         params.lpszCaption = L"`x";
+         params.dwStyle = MB_OK;
+         return ReadBox([&] { MessageBoxIndirectW(&params); }, false);
+     }},
+    {"message box", "MessageBoxA text", L"Size", [](HWND host, const std::wstring& text) {
+         return ReadBox([&] { MessageBoxA(host, Ansi(text).c_str(), "`x", MB_OK); }, false);
+     }},
+};
+
+// A switch reads the message file again, so it stays for the whole run.
+std::unique_ptr<vrtest::ScratchFile> messageFile;
+HWND beforeInit;  // a label that exists before VrInit
+
+// A thread that exists before VrInit and makes its first window after it.
+struct EarlyThread {
+    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::wstring shown;
+    std::thread thread;
+    std::wstring Run()
+    {
+        SetEvent(go);
+        thread.join();
+        CloseHandle(go);
+        return shown;
+    }
+};
+EarlyThread early;
+
+std::wstring LabelText(const wchar_t* text)
+{
+    HWND label = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowTextW(label, text);
+    std::wstring shown = TextOf(label);
+    DestroyWindow(label);
+    return shown;
+}
+
+void StartOnce()
+{
+    if (messageFile)
+        return;
+    RegisterClasses();
+    beforeInit = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    early.thread = std::thread([] {
+        WaitForSingleObject(early.go, INFINITE);
+        early.shown = LabelText(L"Root");
+    });
+    messageFile = std::make_unique<vrtest::ScratchFile>(vrtest::TempDirectory() + vrtest::Unique(L"code.vr"),
+                                                        vrtest::MessageFileBytes(MessageRecords()));
+    REQUIRE(VrInit(messageFile->path.c_str(), nullptr, German, nullptr, Options | IgnoreStoredLanguage | NoStringRedirect,
+                   nullptr, nullptr) != 0);
+}
+
+void RunTable(unsigned language)
+{
+    REQUIRE(VrSetCurrentLang(language, 1) == 1);
+    HWND host = CreateHost();
+    for (const Case& row : Cases) {
+        CAPTURE(row.kind);
+        CAPTURE(row.message);
+        CAPTURE(vrtest::Utf8(row.text));
+        CHECK(row.setAndRead(host, row.text) == Shown(row.text, language));
+    }
+    DestroyWindow(host);
+}
+
+std::wstring SetOnNewThread(const wchar_t* text)
+{
+    std::wstring shown;
+    std::thread([&] { shown = LabelText(text); }).join();
+    return shown;
+}
+
+// A dialog from a template in memory on a thread without the translation hook: caption, label.
+std::vector<std::wstring> DialogOnNewThread()
+{
+    std::vector<std::wstring> shown;
+    std::thread([&] {
+        HWND dialog = CreateDialogFrom(DialogTemplate(L"General", {{L"", 0x0082, L"Open", 11, SS_LEFT}}));
+        shown = {TextOf(dialog), ItemText(dialog, 11)};
+        DestroyWindow(dialog);
+    }).join();
+    return shown;
+}
+
+} // namespace
+
+TEST_CASE("every kind of text set from code, in a language that has the texts and one that lacks some")
+{
+    StartOnce();
+    RunTable(German);
+    RunTable(French);
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+}
+
+TEST_CASE("a label made before VrInit, windows of a thread that was there before and of one started later")
+{
+    StartOnce();
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+    SetWindowTextW(beforeInit, L"Open");
+    CHECK(TextOf(beforeInit) == Shown(L"Open", German));
+    CHECK(SetOnNewThread(L"Size") == Shown(L"Size", German));
+    CHECK(early.Run() == Shown(L"Root", German));
+    // A thread that ends with its windows open: they go without a word to the library; the
+    // handle values come again, and switches go on.
+    std::thread([] {
+        HWND label = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetWindowTextW(label, L"Open");
+    }).join();
+    for (int i = 0; i < 20; ++i)
+        CHECK(LabelText(L"Save") == Shown(L"Save", German));
+    REQUIRE(VrSetCurrentLang(French, 1) == 1);
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+    const std::vector<std::wstring> dialog = DialogOnNewThread();
+    REQUIRE(dialog.size() == 2);
+    CHECK(dialog[0] == Shown(L"General", German));
+    CHECK(dialog[1] == Shown(L"Open", German));
+}
+
+TEST_CASE("a sorted combo box sorts by what it shows; finding by the program's text finds the item")
+{
+    StartOnce();
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+    HWND host = CreateHost();
+    HWND combo = Child(host, WC_COMBOBOXW, CBS_DROPDOWNLIST | CBS_SORT);
+    for (const wchar_t* text : {L"Zebra", L"Mango", L"Banana"}) {
+        LRESULT index = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessageW(combo, CB_SETITEMDATA, index, text[0]);
+        CAPTURE(vrtest::Utf8(text));
+        CHECK(ListText(combo, CB_GETLBTEXT, index) == Shown(text, German));
+    }
+    // German: Apfel, Banana, Zitrone; without the option: Banana, Mango, Zebra.
+    const std::vector<std::wstring> order = Translating ? std::vector<std::wstring>{L"Zebra", L"Banana", L"Mango"}
+                                                        : std::vector<std::wstring>{L"Banana", L"Mango", L"Zebra"};
+    for (int i = 0; i < 3; ++i) {
+        CAPTURE(i);
+        CHECK(ListText(combo, CB_GETLBTEXT, i) == Shown(order[i], German));
+        CHECK(SendMessageW(combo, CB_GETITEMDATA, i, 0) == order[i][0]);
+        CHECK(SendMessageW(combo, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(order[i].c_str())) == i);
+    }
+    CHECK(SendMessageW(combo, CB_SELECTSTRING, -1, reinterpret_cast<LPARAM>(L"Mango")) == (Translating ? 2 : 1));
+    DestroyWindow(host);
+}
+
+TEST_CASE("with FollowLanguageSwitch, texts set from code show every new language")
+{
+    if (!(Options & FollowLanguageSwitch))
+        return;
+    StartOnce();
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+    HWND host = CreateHost();
+    HWND open = Child(host, L"Static"), date = Child(host, L"Static"), plain = Child(host, L"Static");
+    SetWindowTextW(open, L"Open");
+    SetWindowTextW(date, L"Date");
+    SetWindowTextW(plain, L"Nothing to translate");
+    SetWindowTextW(host, L"General");
+    std::wstring openSource = L"Open";
+    auto check = [&](unsigned language) {
+        CHECK(TextOf(open) == Shown(openSource, language));
+        CHECK(TextOf(date) == Shown(L"Date", language));
+        CHECK(TextOf(plain) == Shown(L"Nothing to translate", language));
+        CHECK(TextOf(host) == Shown(L"General", language));
+    };
+    check(German);
+    REQUIRE(VrSetCurrentLang(French, 1) == 1);
+    check(French);
+    VrSetupDlg(host);  // set up again: nothing is translated twice, "$$" stays once
+    check(French);
+    openSource = L"Size";  // the host's new text is what is followed now
+    SetWindowTextW(open, openSource.c_str());
+    check(French);
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+    check(German);
+    DestroyWindow(host);
+}
+
+TEST_CASE("with FollowLanguageSwitch, items given from code show every new language, in place")
+{
+    if (!(Options & FollowLanguageSwitch))
+        return;
+    StartOnce();
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+    HWND host = CreateHost();
+    HWND list = Child(host, WC_LISTVIEWW, LVS_REPORT), tab = Child(host, WC_TABCONTROLW);
+    HWND combo = Child(host, WC_COMBOBOXW, CBS_DROPDOWNLIST | CBS_SORT), box = Child(host, WC_LISTBOXW);
+    HWND status = Child(host, STATUSCLASSNAMEW), tree = Child(host, WC_TREEVIEWW), tip = ToolTip(host);
+    LVCOLUMNW column = {LVCF_TEXT, 0, 0, const_cast<wchar_t*>(L"Size")};
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    column.pszText = const_cast<wchar_t*>(L"Date");
+    SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+    TCITEMW item = {TCIF_TEXT, 0, 0, const_cast<wchar_t*>(L"General")};
+    SendMessageW(tab, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    for (const wchar_t* text : {L"Zebra", L"Mango", L"Banana"}) {
+        LRESULT index = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessageW(combo, CB_SETITEMDATA, index, text[0]);
+    }
+    SendMessageW(combo, CB_SETCURSEL, 2, 0);  // Zitrone: Mango
+    SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Root"));
+    SendMessageW(box, LB_SETITEMDATA, 0, 42);
+    SendMessageW(box, LB_SETCURSEL, 0, 0);
+    SendMessageW(status, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L"Ready"));
+    TVINSERTSTRUCTW insert = {};
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<wchar_t*>(L"Root");
+    auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    insert.hParent = root;
+    insert.item.pszText = const_cast<wchar_t*>(L"Open");
+    auto child = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    TTTOOLINFOW tool = Tool(host, L"Tip");
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+
+    auto check = [&](unsigned language) {
+        CAPTURE(language);
+        CHECK(ColumnText(list, 0) == Shown(L"Size", language));
+        CHECK(ColumnText(list, 1) == Shown(L"Date", language));
+        CHECK(TabText(tab, 0) == Shown(L"General", language));
+        // In place: the order sorted in German, each item's data and the selection stay.
+        const wchar_t* sorted[] = {L"Zebra", L"Banana", L"Mango"};
+        for (int i = 0; i < 3; ++i) {
+            CAPTURE(i);
+            CHECK(ListText(combo, CB_GETLBTEXT, i) == Shown(sorted[i], language));
+            CHECK(SendMessageW(combo, CB_GETITEMDATA, i, 0) == sorted[i][0]);
+        }
+        CHECK(SendMessageW(combo, CB_GETCURSEL, 0, 0) == 2);
+        CHECK(ListText(box, LB_GETTEXT, 0) == Shown(L"Root", language));
+        CHECK(SendMessageW(box, LB_GETITEMDATA, 0, 0) == 42);
+        CHECK(SendMessageW(box, LB_GETCURSEL, 0, 0) == 0);
+        CHECK(ListText(status, SB_GETTEXTW, 0) == Shown(L"Ready", language));
+        CHECK(TreeText(tree, root) == Shown(L"Root", language));
+        CHECK(TreeText(tree, child) == Shown(L"Open", language));
+        CHECK(TipText(tip, host) == Shown(L"Tip", language));
+    };
+    check(German);
+    REQUIRE(VrSetCurrentLang(French, 1) == 1);
+    check(French);
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+    check(German);
+    DestroyWindow(tip);
+    DestroyWindow(host);
+}
