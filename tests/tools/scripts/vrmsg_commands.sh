@@ -24,8 +24,8 @@ run 2 "'00DE' names no language" build -o x.vr 00DE=de.po
 run 2 "'0' is not a Windows language identifier" build -o x.vr --source-language 0 de.po
 
 # Languages from the header, or given; a disagreement is a warning, two files of one language an error.
-run 0 "7 records of 3 languages" build -o app.vr --source-language 0409 de.po fr.po
-run 0 "5 records of 1 language written" build -o x.vr de.po
+run 0 "7 records and 2 plural lines of 3 languages" build -o app.vr --source-language 0409 de.po fr.po
+run 0 "5 records and 2 plural lines of 1 language written" build -o x.vr de.po
 run 0 "header's Language 'de' is German \(Germany\), but the command line gives French" build -o x.vr 040C=de.po
 run 0 "" build -o x.vr 0C07=de.po
 run 1 "a second file of German \(Germany\)" build -o x.vr de.po 0407=fr.po
