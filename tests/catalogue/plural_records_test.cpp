@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/crc_table.h"
 #include "catalogue/message_writer.h"
 #include "catalogue_test_support.h"
 #include "reference/reference_reader.h"
@@ -42,7 +43,7 @@ std::string FileOf(TextEncoding encoding)
 
 std::u16string Chosen(const Catalogue& catalogue, LanguageId language, uint64_t n)
 {
-    static const CrcTable table = MakeCrcTable();
+    static const CrcTable& table = KeyCrcTable;
     std::vector<PluralValue> scratch;
     return TranslatePlural(catalogue, table, language, u"%d file", u"%d files", n, scratch);
 }

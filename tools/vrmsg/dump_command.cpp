@@ -81,7 +81,7 @@ const std::u16string* TextOf(const std::map<StringKey, std::u16string>& texts, c
 // The file's further forms of the entry whose singular is source; null when it has none.
 const std::map<unsigned, std::u16string>* FormsOf(const PluralView* plurals, const std::string& source)
 {
-    static const CrcTable table = MakeCrcTable();
+    static const CrcTable& table = KeyCrcTable;
     std::u16string wide;
     if (!plurals || !po::Utf8ToUtf16String(source, wide))
         return nullptr;
