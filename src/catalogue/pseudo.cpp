@@ -9,10 +9,14 @@ namespace vr::pseudo {
 
 namespace {
 
-const char* const kUpper[26] = {"Å", "Ɓ", "Ç", "Ð", "É", "Ƒ", "Ĝ", "Ĥ", "Î", "Ĵ", "Ķ", "Ļ", "Ṁ",
-                                "Ñ", "Ö", "Þ", "Ǫ", "Ŕ", "Š", "Ŧ", "Û", "Ṽ", "Ŵ", "Ẋ", "Ý", "Ž"};
-const char* const kLower[26] = {"å", "ƀ", "ç", "ð", "é", "ƒ", "ĝ", "ĥ", "î", "ĵ", "ķ", "ļ", "ṁ",
-                                "ñ", "ö", "þ", "ǫ", "ŕ", "š", "ŧ", "û", "ṽ", "ŵ", "ẋ", "ý", "ž"};
+// Look-alikes that the default dialog font has (Tahoma, and MS Shell Dlg, which maps to it): Latin
+// letters with marks where it has one, Cyrillic look-alikes where it has none (B, F, J, K, M, W,
+// X), and Q and V as they are, for which it has neither. tests/tools/pseudo_glyph_test.cpp
+// checks every one under Wine.
+const char* const kUpper[26] = {"Å", "Б", "Ç", "Ð", "É", "Ғ", "Ĝ", "Ĥ", "Î", "Ј", "Ќ", "Ĺ", "М",
+                                "Ñ", "Ö", "Þ", "Q", "Ŕ", "Š", "Ť", "Û", "V", "Ш", "Ж", "Ý", "Ž"};
+const char* const kLower[26] = {"å", "б", "ç", "ď", "é", "ƒ", "ĝ", "ĥ", "î", "ј", "ќ", "ĺ", "м",
+                                "ñ", "ö", "þ", "q", "ŕ", "š", "ť", "û", "v", "ш", "ж", "ý", "ž"};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -98,6 +102,13 @@ std::string Translate(const std::string& text)
     out.append(third > 2 ? third - 2 : 0, '~');
     out += "]";
     return out + text.substr(bodyEnd);
+}
+
+std::vector<std::string> ReplacementLetters()
+{
+    std::vector<std::string> letters(std::begin(kUpper), std::end(kUpper));
+    letters.insert(letters.end(), std::begin(kLower), std::end(kLower));
+    return letters;
 }
 
 } // namespace vr::pseudo

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vr::pseudo {
 
@@ -14,5 +15,8 @@ namespace vr::pseudo {
 // conversions and FormatMessage inserts, a backslash and the letter after it, everything from
 // the first tab on (the accelerator text of a menu item), and leading and trailing newlines.
 std::string Translate(const std::string& text);
+
+// Every replacement letter Translate may write (UTF-8), for a check that the dialog font has them.
+std::vector<std::string> ReplacementLetters();
 
 } // namespace vr::pseudo
