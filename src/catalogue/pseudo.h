@@ -16,6 +16,14 @@ namespace vr::pseudo {
 // the first tab on (the accelerator text of a menu item), and leading and trailing newlines.
 std::string Translate(const std::string& text);
 
+// The two other pseudo-locales' forms of the same: mirrored (0x09FF), whose words stand in
+// reverse order, each between right-to-left marks, so that a right-to-left layout shows them in
+// reading order while every neutral between them runs from the right (printf conversions keep
+// their order, as the arguments do); and East Asian (0x05FE), padded with ideographs and kana
+// instead of '~', so that double-width characters and the fonts that draw them are tried.
+enum class Style { Accented, Mirrored, EastAsian };
+std::string Translate(const std::string& text, Style style);
+
 // Every replacement letter Translate may write (UTF-8), for a check that the dialog font has them.
 std::vector<std::string> ReplacementLetters();
 

@@ -214,3 +214,27 @@ TEST_CASE("pseudo-translation: look-alike letters, a third longer, brackets; wha
         CHECK(pseudo::Translate(source) == c.pseudo);
     }
 }
+
+TEST_CASE("the mirrored and East Asian pseudo-translations")
+{
+    // R stands for the right-to-left mark U+200F.
+    struct Case { pseudo::Style style; const char* source; const char* pseudo; };
+    const Case cases[] = {
+        {pseudo::Style::Mirrored, "Cancel", "[RÇåñçéĺR]"},
+        {pseudo::Style::Mirrored, "&Open file...\tCtrl+O", "[Rƒîĺé...R R&OþéñR~~]\tCtrl+O"},
+        // The arguments keep their order: "%s" still meets the first argument, "%d" the second.
+        {pseudo::Style::Mirrored, "File %s has %d lines", "[RĺîñéšR R%sR RĥåšR R%dR RҒîĺéR~~~~]"},
+        {pseudo::Style::Mirrored, "CPU % d%% busy", "[RбûšýR R% d%%R RÇÞÛR~~]"},
+        {pseudo::Style::Mirrored, "\nOne two\nthree\n", "\n[RťшöR RÖñéR\nRťĥŕééR~~~]\n"},
+        {pseudo::Style::EastAsian, "Cancel", "[Çåñçéĺ表]"},
+        {pseudo::Style::EastAsian, "File %s has %d lines", "[Ғîĺé %s ĥåš %d ĺîñéš表ポ中]"},
+        {pseudo::Style::EastAsian, "&Open...\tCtrl+O", "[&Oþéñ...表ポ]\tCtrl+O"},
+    };
+    for (const Case& c : cases) {
+        std::string source = c.source, expected = c.pseudo;
+        for (size_t at; (at = expected.find('R')) != std::string::npos;)
+            expected.replace(at, 1, "\u200F");
+        CAPTURE(source);
+        CHECK(pseudo::Translate(source, c.style) == expected);
+    }
+}
