@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "pseudo.h"
+#include "catalogue/pseudo.h"
 
 namespace {
 

@@ -25,7 +25,7 @@ if(WIN32)
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   # The pseudo-translation's replacement letters, each drawn by the dialog font.
   add_executable(pseudo_glyph_test ${VR_TOOLS_TESTS}/pseudo_glyph_test.cpp)
-  target_link_libraries(pseudo_glyph_test PRIVATE vr_extract vr_test_main gdi32)
+  target_link_libraries(pseudo_glyph_test PRIVATE vr_catalogue vr_test_main gdi32)
   add_test(NAME pseudo_glyph_test COMMAND pseudo_glyph_test)
   # VrGetPluralStr against ngettext on the system's Russian, Polish, Arabic and Czech catalogues.
   add_executable(plural_host ${VR_TOOLS_TESTS}/plural_host.cpp)
