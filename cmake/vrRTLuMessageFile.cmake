@@ -3,7 +3,7 @@
 #
 #   vrrtlu_add_message_file(TARGET app PO po/de.po po/fr.po ...
 #                           [SOURCE_LANGUAGE 0409] [PASS_PHRASE_FILE secret.txt] [UTF16]
-#                           [EMBED [RESOURCE_ID 1]] [TEMPLATE po/app.pot] [PSEUDO]
+#                           [EMBED [RESOURCE_ID 1]] [TEMPLATE po/app.pot] [PSEUDO] [PSEUDO_MIRRORED]
 #                           [RESOURCE_TEMPLATE app-resources.pot])
 #
 # runs `vrmsg build` whenever a PO file (or the pass-phrase file) changes. Without EMBED the
@@ -17,7 +17,8 @@
 # with msgmerge, also holds the texts the code hands to VrGetStr, and is made from both with
 #   msgcat --use-first app-resources.pot code.pot -o po/app.pot
 # PSEUDO adds to the message file a pseudo-translation of TEMPLATE (`vrmsg pseudo`, language
-# 0x0501), for trying layouts.
+# 0x0501), for trying layouts; PSEUDO_MIRRORED the mirrored one (`vrmsg pseudo --mirrored`,
+# language 0x09FF), read from the right.
 #
 # A PO file that does not exist yet is left out (a project's first build has none: they are made
 # from the template, which comes from the built program): the message file holds the PO files
@@ -46,7 +47,7 @@ if(NOT DEFINED VRRTLU_VRMSG)
 endif()
 
 function(vrrtlu_add_message_file)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "EMBED;UTF16;PSEUDO" "TARGET;SOURCE_LANGUAGE;PASS_PHRASE_FILE;RESOURCE_ID;TEMPLATE;RESOURCE_TEMPLATE"
+  cmake_parse_arguments(PARSE_ARGV 0 arg "EMBED;UTF16;PSEUDO;PSEUDO_MIRRORED" "TARGET;SOURCE_LANGUAGE;PASS_PHRASE_FILE;RESOURCE_ID;TEMPLATE;RESOURCE_TEMPLATE"
                         "PO")
   if(NOT arg_TARGET OR NOT arg_PO)
     message(FATAL_ERROR "vrrtlu_add_message_file: TARGET and at least one PO file are needed")
@@ -75,17 +76,28 @@ function(vrrtlu_add_message_file)
     set(resource_template ${CMAKE_CURRENT_BINARY_DIR}/${target}-resources.pot)
   endif()
   get_filename_component(resource_template ${resource_template} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
-  if(arg_PSEUDO AND NOT EXISTS ${template})
+  if((arg_PSEUDO OR arg_PSEUDO_MIRRORED) AND NOT EXISTS ${template})
     message(STATUS "vrrtlu_add_message_file(${target}): no template ${template} yet, so no pseudo-translation")
     _vrrtlu_watch_for(${template})
-  elseif(arg_PSEUDO)
-    set(pseudo ${CMAKE_CURRENT_BINARY_DIR}/${target}_pseudo.po)
-    add_custom_command(OUTPUT ${pseudo}
-      COMMAND ${VRRTLU_VRMSG} pseudo -o ${pseudo} ${template}
-      DEPENDS ${template} ${_vrrtlu_vrmsg_target}
-      COMMENT "Pseudo-translating ${template}"
-      VERBATIM)
-    list(APPEND po_files ${pseudo})
+  else()
+    foreach(style IN ITEMS PSEUDO PSEUDO_MIRRORED)
+      if(NOT arg_${style})
+        continue()
+      endif()
+      set(suffix "")
+      set(option "")
+      if(style STREQUAL PSEUDO_MIRRORED)
+        set(suffix _mirrored)
+        set(option --mirrored)
+      endif()
+      set(pseudo ${CMAKE_CURRENT_BINARY_DIR}/${target}_pseudo${suffix}.po)
+      add_custom_command(OUTPUT ${pseudo}
+        COMMAND ${VRRTLU_VRMSG} pseudo ${option} -o ${pseudo} ${template}
+        DEPENDS ${template} ${_vrrtlu_vrmsg_target}
+        COMMENT "Pseudo-translating ${template} ${option}"
+        VERBATIM)
+      list(APPEND po_files ${pseudo})
+    endforeach()
   endif()
   set(options "")
   set(depends ${po_files} ${_vrrtlu_vrmsg_target})

@@ -5,7 +5,8 @@
  * string resources appear in the language the user picks. Every function uses the
  * stdcall convention. On x86 each is exported by its decorated name (_VrGetStr@4,
  * __VrInit@28); on x86-64, which has no such decoration, by the name declared here
- * (VrGetStr, _VrInit); both DLLs number them 1 to 19 in the same order. Link against
+ * (VrGetStr, _VrInit); both DLLs number them 1 to 20 in the same order (VrGetPluralStr,
+ * 20, was added after the others; 21 is the entry of the vrrun starter). Link against
  * the import library of the host's architecture, vrRTLu.lib (MSVC form) or
  * libvrRTLu.dll.a (MinGW), to reach them.
  *
@@ -72,6 +73,12 @@ VRAPI int __stdcall VrDebug(wchar_t *report, int *isUtf8);
 
 /* Translation of a text, or the very pointer given when there is none. */
 VRAPI const wchar_t *__stdcall VrGetStr(const wchar_t *text);
+/* The translation of a text that depends on a number, as gettext's ngettext gives it: the
+ * form that the current language's plural rule chooses for n, or singular for n == 1 and
+ * plural otherwise when there is none. Extract such texts with
+ * xgettext --keyword=VrGetPluralStr:1,2. */
+VRAPI const wchar_t *__stdcall VrGetPluralStr(const wchar_t *singular, const wchar_t *plural,
+                                              unsigned long n);
 /* The key of a text: its length in the high 32 bits, the CRC-32 of its low bytes in the low 32. */
 VRAPI unsigned long long __stdcall VrGetStringKey(const wchar_t *text);
 

@@ -16,6 +16,11 @@ extern "C" const wchar_t* __stdcall VrGetStr(const wchar_t* text)
     return TranslateText(text);
 }
 
+extern "C" const wchar_t* __stdcall VrGetPluralStr(const wchar_t* singular, const wchar_t* plural, unsigned long n)
+{
+    return TranslatePluralText(singular, plural, n);
+}
+
 extern "C" unsigned long long __stdcall VrGetStringKey(const wchar_t* text) { return TextKey(text); }
 
 extern "C" int __stdcall VrGetMessageCount() { return MessageCount(); }

@@ -2,17 +2,21 @@
 // language only, the catalogue's language, each in the catalogue's TextArena, in the order the
 // enumeration gives; the KeyIndex finds the nodes while a load builds the catalogue and, sealed
 // once it is complete, the texts for lookups. The LanguageMap holds every non-zero language that
-// has a record in the file. A load builds a new catalogue aside and puts it in place only once it
-// is complete. A load for a language the file has no record of gives a catalogue of language 0,
-// without texts.
+// has a record in the file. The further forms (1 to 99) of the language's plural entries are in
+// pluralForms, keyed by PluralFormKey and found by pluralIndex as the texts are by index, with
+// the language's plural rule beside them. A load builds a new catalogue aside and puts it in
+// place only once it is complete. A load for a language the file has no record of gives a
+// catalogue of language 0, without texts.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "catalogue/chained_map.h"
 #include "catalogue/key_index.h"
 #include "catalogue/load_report.h"
+#include "catalogue/plural_rule.h"
 #include "catalogue/string_key.h"
 #include "catalogue/text_arena.h"
 
@@ -21,6 +25,14 @@ namespace vr {
 using LanguageId = uint16_t;
 using MessageMap = ChainedMap<StringKey, const char16_t*>;
 using LanguageMap = ChainedMap<LanguageId, uint8_t>;
+
+// Form 1 to 99 of the plural entry whose singular text has the key: a StringKey uses 44 bits.
+constexpr StringKey PluralFormKey(StringKey singular, unsigned form)
+{
+    return singular | (StringKey(form) << 48);
+}
+constexpr StringKey SingularKeyOf(StringKey pluralFormKey) { return pluralFormKey & ((StringKey(1) << 48) - 1); }
+constexpr unsigned FormOf(StringKey pluralFormKey) { return unsigned(pluralFormKey >> 48); }
 
 constexpr uint32_t MessageBucketCount = 19997;
 // The library's language list holds at most this many of a file's languages.
@@ -37,6 +49,10 @@ struct Catalogue {
     TextArena texts;
     KeyIndex index;
     LanguageId language = 0;  // whose texts messages holds: 0 for none
+    MessageMap pluralForms;
+    KeyIndex pluralIndex;
+    PluralRule pluralRule;  // no forms: the file gives none for the language
+    std::string pluralRuleText;  // the Plural-Forms value it was read from, for the tools
     bool fileIsUtf8 = false;
 
     Catalogue() = default;
@@ -58,6 +74,15 @@ std::size_t CatalogueBytes(const Catalogue& catalogue);
 // there is none, no language is current or nothing is loaded. Allocates nothing.
 const char16_t* Translate(const Catalogue& catalogue, const CrcTable& crcTable,
                           LanguageId currentLanguage, const char16_t* text);
+
+// The translation of a plural entry for n in the current language: the form its plural rule
+// chooses (form 0 where the rule divides by zero or names a form beyond its count, as gettext
+// does), or without a rule form 0 for n == 1 and form 1 otherwise; with no translation of that
+// form, singular for n == 1 and plural otherwise, as ngettext answers. Form 1 of a file without
+// plural forms is the translation of the plural text. scratch is the evaluator's stack.
+const char16_t* TranslatePlural(const Catalogue& catalogue, const CrcTable& crcTable, LanguageId currentLanguage,
+                                const char16_t* singular, const char16_t* plural, uint64_t n,
+                                std::vector<PluralValue>& scratch);
 
 // Parses a block of message-file bytes followed by BlockPadding zero bytes, taking it over
 // (malloc'd). Returns true when the catalogue was replaced by what the text yields (even when

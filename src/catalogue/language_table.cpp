@@ -160,7 +160,10 @@ const Language Languages[] = {
     {0x0415, "pl-PL", "Polish (Poland)"},
     {0x0416, "pt-BR", "Portuguese (Brazil)"},
     {0x0816, "pt-PT", "Portuguese (Portugal)"},
-    {0x0501, "qps-ploc", "Pseudo (Pseudo Locale)"},  // Windows' language for pseudo-translations
+    // Windows' languages for pseudo-translations: accented, East Asian and mirrored.
+    {0x05FE, "qps-ploca", "Pseudo (Pseudo Asia)"},
+    {0x0501, "qps-ploc", "Pseudo (Pseudo Locale)"},
+    {0x09FF, "qps-plocm", "Pseudo (Pseudo Mirrored)"},
     {0x0446, "pa-IN", "Punjabi (India)"},
     {0x0846, "pa-Arab-PK", "Punjabi (Islamic Republic of Pakistan)"},
     {0x046B, "quz-BO", "Quechua (Bolivia)"},

@@ -314,6 +314,7 @@ bool BuildCatalogue(Catalogue& catalogue, LanguageId currentLanguage, ByteSource
         return false;
     FillReport(builder, encoding == Encoding::Utf16LE, report);
     IndexSeal(fresh.index);
+    IndexSeal(fresh.pluralIndex);
     fresh.language = fresh.languages.Find(currentLanguage) ? currentLanguage : 0;
     SwapCatalogues(catalogue, fresh);
     return true;

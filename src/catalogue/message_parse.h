@@ -34,7 +34,21 @@ struct LoadBuilder {
 };
 
 // One line of n units without its line end; line[n] may be overwritten, and so may the line.
+// Record lines, plural lines (catalogue/plural_records.cpp) and comments.
 void ParseUtf16Line(LoadBuilder& builder, char16_t* line, std::size_t n);
 void ParseUtf8Line(LoadBuilder& builder, unsigned char* line, std::size_t n);
+
+} // namespace vr
+
+namespace vr {
+
+// Shared by the record and the plural-line parsers.
+std::size_t DecodeEscapesOf(char16_t* text, std::size_t n);  // in place; the decoded length
+// A plural form's text, copied into the arena, entered in the catalogue's plural forms.
+void KeepPluralForm(LoadBuilder& builder, StringKey key, const char16_t* text, std::size_t length);
+
+// Enters a plural line (record_format.h) of the current language; other lines, and lines of
+// neither form, are passed over as comments are.
+void ParsePluralLine(LoadBuilder& builder, char16_t* line, std::size_t n);
 
 } // namespace vr

@@ -64,6 +64,8 @@ std::size_t DecodeOneEscape(const char16_t* text, std::size_t r, std::size_t n, 
     }
 }
 
+} // namespace
+
 // A backslash as the text's last character is dropped, whether or not an escape came before.
 // Returns the decoded length.
 std::size_t DecodeEscapesOf(char16_t* text, std::size_t n)
@@ -85,6 +87,8 @@ std::size_t DecodeEscapesOf(char16_t* text, std::size_t n)
     text[w] = 0;
     return w;
 }
+
+namespace {
 
 // A line that begins like a record but is none is worth telling a developer about; other lines
 // are comments.
@@ -117,30 +121,40 @@ void EnterLanguage(LoadBuilder& builder, LanguageId language)
 
 // The text, already in the arena, becomes the key's; a later record of a key replaces the
 // earlier one's text, in the earlier one's place in the map.
-void EnterMessage(LoadBuilder& builder, StringKey key, const char16_t* text)
+void EnterMessage(LoadBuilder& builder, MessageMap& map, KeyIndex& index, StringKey key, const char16_t* text)
 {
-    Catalogue& catalogue = builder.catalogue;
-    if (MessageNode* node = IndexFind(catalogue.index, key)) {
+    if (MessageNode* node = IndexFind(index, key)) {
         node->value = text;
         return;
     }
-    MessageNode* node = catalogue.messages.AddAbsent(key);
-    if (node && IndexInsert(catalogue.index, node))
+    MessageNode* node = map.AddAbsent(key);
+    if (node && IndexInsert(index, node))
         node->value = text;
     else
         builder.failed = true;  // a node left without a text is dropped with the catalogue
 }
 
-void KeepText(LoadBuilder& builder, StringKey key, const char16_t* text, std::size_t length)
+void EnterMessage(LoadBuilder& builder, StringKey key, const char16_t* text)
+{
+    EnterMessage(builder, builder.catalogue.messages, builder.catalogue.index, key, text);
+}
+
+char16_t* CopyToArena(LoadBuilder& builder, const char16_t* text, std::size_t length)
 {
     char16_t* room = ArenaAllocate(builder.catalogue.texts, length + 1);
     if (!room) {
         builder.failed = true;
-        return;
+        return nullptr;
     }
     std::memcpy(room, text, length * sizeof(char16_t));
     room[length] = 0;
-    EnterMessage(builder, key, room);
+    return room;
+}
+
+void KeepText(LoadBuilder& builder, StringKey key, const char16_t* text, std::size_t length)
+{
+    if (char16_t* room = CopyToArena(builder, text, length))
+        EnterMessage(builder, key, room);
 }
 
 // A UTF-8 text of `count` bytes (bytes[count] may be overwritten) converted on its own through
@@ -195,6 +209,12 @@ void ParseConvertedLine(LoadBuilder& builder, unsigned char* line, std::size_t n
 
 } // namespace
 
+void KeepPluralForm(LoadBuilder& builder, StringKey key, const char16_t* text, std::size_t length)
+{
+    if (char16_t* room = CopyToArena(builder, text, length))
+        EnterMessage(builder, builder.catalogue.pluralForms, builder.catalogue.pluralIndex, key, room);
+}
+
 LoadBuilder::~LoadBuilder()
 {
     std::free(scratch);
@@ -225,7 +245,7 @@ bool SplitRecordFields(char16_t* line, std::size_t n, RecordFields& record)
 void ParseUtf16Line(LoadBuilder& builder, char16_t* line, std::size_t n)
 {
     if (!StartsLikeRecord(line, n))
-        return;
+        return ParsePluralLine(builder, line, n);
     if (const char* why = WhyNotARecord(line, n))
         return PassOver(builder, why);
     RecordFields record;
@@ -242,6 +262,8 @@ void ParseUtf16Line(LoadBuilder& builder, char16_t* line, std::size_t n)
 // its other bytes are, since the decoder turns every ASCII byte into its own character.
 void ParseUtf8Line(LoadBuilder& builder, unsigned char* line, std::size_t n)
 {
+    if (PluralLineKindOf(line, n) != PluralLineKind::None && RecordLanguage(line) == builder.currentLanguage)
+        return ParseConvertedLine(builder, line, n);
     if (!StartsLikeRecord(line, n))
         return;
     if (const char* why = WhyNotARecordEnd(line, n))

@@ -46,20 +46,35 @@ static bool AppendEscaped(std::basic_string<Char>& out, const Text& text)
     return true;
 }
 
-// Everything of a record line before its translation: "#define ULLLL_SSSCCCCCCCC \"".
 template <class Char>
-static bool AppendRecordStart(std::basic_string<Char>& line, const CrcTable& table, LanguageId language,
-                              const std::u16string& source)
+static void AppendAscii(std::basic_string<Char>& line, const char* text)
 {
+    for (; *text; ++text)
+        line += Char(*text);
+}
+
+// Everything of a record line before its translation: "#define ULLLL_SSSCCCCCCCC \"", or of a
+// plural line "#plural ULLLL_SSSCCCCCCCC FF \"" and "#plural ULLLL \"".
+template <class Char, class Record>
+static bool AppendRecordStart(std::basic_string<Char>& line, const CrcTable& table, const Record& record)
+{
+    const std::u16string& source = record.source;
     if (source.size() > LongestSourceText || source.find(char16_t(0)) != std::u16string::npos)
         return false;
-    for (const char* c = RecordMarker; *c; ++c)
-        line += Char(*c);
-    line += Char('U');
-    AppendHex(line, language, 4);
-    line += Char('_');
-    AppendHex(line, source.size(), 3);
-    AppendHex(line, TextCrc(table, source.c_str()), 8);
+    if (record.kind == RecordKind::PluralForm && (record.form < 1 || record.form > LastPluralForm))
+        return false;
+    if (record.kind == RecordKind::Text)
+        AppendAscii(line, RecordMarker), line += Char('U');
+    else
+        AppendAscii(line, PluralMarker);
+    AppendHex(line, record.language, 4);
+    if (record.kind != RecordKind::PluralRule) {
+        line += Char('_');
+        AppendHex(line, source.size(), 3);
+        AppendHex(line, TextCrc(table, source.c_str()), 8);
+    }
+    if (record.kind == RecordKind::PluralForm)
+        line += Char(' '), AppendHex(line, record.form, 2);
     line += Char(' '), line += Char('"');
     return true;
 }
@@ -67,7 +82,7 @@ static bool AppendRecordStart(std::basic_string<Char>& line, const CrcTable& tab
 std::optional<std::u16string> RecordLine(const CrcTable& table, const MessageRecord& record)
 {
     std::u16string line;
-    if (!AppendRecordStart(line, table, record.language, record.source) || !AppendEscaped(line, record.translation))
+    if (!AppendRecordStart(line, table, record) || !AppendEscaped(line, record.translation))
         return std::nullopt;
     line += u'"';
     return line;
@@ -89,7 +104,21 @@ template <class Record>
 static bool NeedsUtf8Marker(const std::vector<Record>& records)
 {
     for (const Record& record : records)
-        if (record.language < 0x1000)
+        if (record.language < 0x1000 && record.kind == RecordKind::Text)
+            return false;
+    return true;
+}
+
+// Text records first, then plural lines, each kind in the callers' order: a reader tells a
+// plain file by "#define" near its start, which a long run of plural lines could push out.
+template <class Record, class Write>
+static bool WriteInOrder(const std::vector<Record>& records, Write write)
+{
+    for (const Record& record : records)
+        if (record.kind == RecordKind::Text && !write(record))
+            return false;
+    for (const Record& record : records)
+        if (record.kind != RecordKind::Text && !write(record))
             return false;
     return true;
 }
@@ -101,12 +130,11 @@ std::optional<std::string> WriteMessageFile(const std::vector<MessageRecord>& re
     std::string out;
     if (encoding == TextEncoding::Utf8 && NeedsUtf8Marker(records))
         out += "// UTF-8 text: #define U0 marks the encoding\r\n";
-    for (const MessageRecord& record : records) {
+    bool written = WriteInOrder(records, [&](const MessageRecord& record) {
         std::optional<std::u16string> line = RecordLine(table, record);
-        if (!line || !AppendLine(out, *line, encoding))
-            return std::nullopt;
-    }
-    return out;
+        return line && AppendLine(out, *line, encoding);
+    });
+    return written ? std::optional<std::string>(std::move(out)) : std::nullopt;
 }
 
 // Room for the file taken at once, so that a very long translation is not copied as the text
@@ -128,13 +156,13 @@ std::optional<std::string> WriteUtf8MessageFile(const std::vector<Utf8MessageRec
     out.reserve(ExpectedSize(records));
     if (NeedsUtf8Marker(records))
         out += "// UTF-8 text: #define U0 marks the encoding\r\n";
-    for (const Utf8MessageRecord& record : records) {
-        if (!AppendRecordStart(out, table, record.language, record.source) ||
-            !AppendEscaped(out, std::string_view(record.translation)))
-            return std::nullopt;
+    bool written = WriteInOrder(records, [&](const Utf8MessageRecord& record) {
+        if (!AppendRecordStart(out, table, record) || !AppendEscaped(out, std::string_view(record.translation)))
+            return false;
         out += "\"\r\n";
-    }
-    return out;
+        return true;
+    });
+    return written ? std::optional<std::string>(std::move(out)) : std::nullopt;
 }
 
 std::string EncipherMessageFile(std::string bytes, const std::u16string& passPhrase)

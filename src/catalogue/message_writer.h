@@ -9,10 +9,18 @@
 
 namespace vr {
 
+// What a record line says of its language. A text record gives the translation of source;
+// a plural form (1 to 99) the translation in that form of the plural entry whose singular
+// text is source; a plural rule the language's Plural-Forms value, as translation, without a
+// source. Plural lines come behind every text record, as message_parse.h describes them.
+enum class RecordKind : uint8_t { Text, PluralForm, PluralRule };
+
 struct MessageRecord {
     LanguageId language;
     std::u16string source;       // the text as the host shows it; only its key is written
     std::u16string translation;  // escaped so that the reader gives back exactly this text
+    RecordKind kind = RecordKind::Text;
+    unsigned form = 0;           // of a plural form
 };
 
 // A record whose translation is UTF-8 already: a tool that reads UTF-8 writes it as it is,
@@ -21,6 +29,8 @@ struct Utf8MessageRecord {
     LanguageId language;
     std::u16string source;
     std::string translation;
+    RecordKind kind = RecordKind::Text;
+    unsigned form = 0;
 };
 
 enum class TextEncoding { Utf8, Utf16LE };
@@ -29,7 +39,7 @@ enum class TextEncoding { Utf8, Utf16LE };
 // is guaranteed to contain "#define U0" before any zero byte (a comment line at the top gives it
 // when no record's language is below 0x1000). Nothing when a translation holds U+0000, a source
 // text holds U+0000 or is longer than LongestSourceText (record_format.h), or (UTF-8 only) a
-// text holds a lone surrogate, which has no UTF-8 form.
+// text holds a lone surrogate, which has no UTF-8 form, or a plural form is not one of 1 to 99.
 std::optional<std::string> WriteMessageFile(const std::vector<MessageRecord>& records,
                                             TextEncoding encoding);
 

@@ -4,15 +4,20 @@
 #include "catalogue/pseudo.h"
 
 #include <cstring>
+#include <vector>
 
 namespace vr::pseudo {
 
 namespace {
 
-const char* const kUpper[26] = {"Å", "Ɓ", "Ç", "Ð", "É", "Ƒ", "Ĝ", "Ĥ", "Î", "Ĵ", "Ķ", "Ļ", "Ṁ",
-                                "Ñ", "Ö", "Þ", "Ǫ", "Ŕ", "Š", "Ŧ", "Û", "Ṽ", "Ŵ", "Ẋ", "Ý", "Ž"};
-const char* const kLower[26] = {"å", "ƀ", "ç", "ð", "é", "ƒ", "ĝ", "ĥ", "î", "ĵ", "ķ", "ļ", "ṁ",
-                                "ñ", "ö", "þ", "ǫ", "ŕ", "š", "ŧ", "û", "ṽ", "ŵ", "ẋ", "ý", "ž"};
+// Look-alikes that the default dialog font has (Tahoma, and MS Shell Dlg, which maps to it): Latin
+// letters with marks where it has one, Cyrillic look-alikes where it has none (B, F, J, K, M, W,
+// X), and Q and V as they are, for which it has neither. tests/tools/pseudo_glyph_test.cpp
+// checks every one under Wine.
+const char* const kUpper[26] = {"Å", "Б", "Ç", "Ð", "É", "Ғ", "Ĝ", "Ĥ", "Î", "Ј", "Ќ", "Ĺ", "М",
+                                "Ñ", "Ö", "Þ", "Q", "Ŕ", "Š", "Ť", "Û", "V", "Ш", "Ж", "Ý", "Ž"};
+const char* const kLower[26] = {"å", "б", "ç", "ď", "é", "ƒ", "ĝ", "ĥ", "î", "ј", "ќ", "ĺ", "м",
+                                "ñ", "ö", "þ", "q", "ŕ", "š", "ť", "û", "v", "ш", "ж", "ý", "ž"};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -82,9 +87,88 @@ size_t AppendBody(std::string& out, const std::string& s, size_t begin, size_t e
     return characters;
 }
 
+const char RightToLeftMark[] = "\u200F";
+// Double width, and two that trip up code reading Shift-JIS byte by byte (the second byte of
+// 表 is a backslash, ポ one of the kana).
+const char* const kWide[] = {"表", "ポ", "中", "한"};
+
+void AppendWide(std::string& out, size_t count)
+{
+    for (size_t k = 0; k < count; ++k)
+        out += kWide[k % (sizeof kWide / sizeof kWide[0])];
+}
+
+// Whether a word carries an argument: a printf conversion or FormatMessage insert, not "%%".
+bool TakesArgument(const std::string& word)
+{
+    for (size_t i = word.find('%'); i != std::string::npos; i = word.find('%', i)) {
+        size_t end = PlaceholderEnd(word, i);
+        if (end > i + 1 && word[i + 1] != '%')
+            return true;
+        i = end > i ? end : i + 1;
+    }
+    return false;
+}
+
+// The words of a line (split at blanks outside placeholders, so "% d" stays one).
+std::vector<std::string> WordsOf(const std::string& line)
+{
+    std::vector<std::string> words(1);
+    for (size_t i = 0; i < line.size();) {
+        size_t next = line[i] == '%' ? PlaceholderEnd(line, i) : i + 1;
+        if (line[i] == ' ')
+            words.emplace_back();
+        else
+            words.back().append(line, i, next - i);
+        i = next;
+    }
+    return words;
+}
+
+// One line's words in reverse order, those with arguments put back in their own order so that
+// the arguments still meet their conversions.
+std::string MirroredLine(const std::string& line)
+{
+    std::vector<std::string> words = WordsOf(line), reversed(words.rbegin(), words.rend()), arguments;
+    for (const std::string& word : words)
+        if (TakesArgument(word))
+            arguments.push_back(word);
+    size_t next = 0;
+    for (std::string& word : reversed)
+        if (TakesArgument(word))
+            word = arguments[next++];
+    std::string out = RightToLeftMark;
+    for (size_t k = 0; k < reversed.size(); ++k)
+        out += (k ? std::string(RightToLeftMark) + " " + RightToLeftMark : "") + reversed[k];
+    return out + RightToLeftMark;
+}
+
+// Line breaks inside the text (as "\\n" sequences or characters) stay where they are.
+std::string MirroredBody(const std::string& body)
+{
+    std::string out;
+    size_t start = 0;
+    for (size_t i = 0; i <= body.size(); ++i) {
+        bool escapedBreak = i + 1 < body.size() && body[i] == '\\' && body[i + 1] == 'n';
+        if (i < body.size() && body[i] != '\n' && !escapedBreak)
+            continue;
+        out += MirroredLine(body.substr(start, i - start));
+        if (i < body.size())
+            out.append(body, i, escapedBreak ? 2 : 1);
+        start = i + (escapedBreak ? 2 : 1);
+        i = start - 1;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string Translate(const std::string& text)
+{
+    return Translate(text, Style::Accented);
+}
+
+std::string Translate(const std::string& text, Style style)
 {
     size_t begin = text.find_first_not_of('\n');
     if (begin == std::string::npos)
@@ -92,12 +176,24 @@ std::string Translate(const std::string& text)
     size_t end = text.find_last_not_of('\n') + 1;
     size_t tab = text.find('\t', begin);
     size_t bodyEnd = tab < end ? tab : end;
-    std::string out = text.substr(0, begin) + "[";
-    size_t characters = AppendBody(out, text, begin, bodyEnd);
-    size_t third = (characters + 2) / 3;
-    out.append(third > 2 ? third - 2 : 0, '~');
-    out += "]";
-    return out + text.substr(bodyEnd);
+    std::string body;
+    size_t characters = AppendBody(body, text, begin, bodyEnd);
+    if (style == Style::Mirrored)
+        body = MirroredBody(body);
+    size_t third = (characters + 2) / 3, padding = third > 2 ? third - 2 : 0;
+    std::string out = text.substr(0, begin) + "[" + body;
+    if (style == Style::EastAsian)
+        AppendWide(out, (padding + 1) / 2 + 1);
+    else
+        out.append(padding, '~');
+    return out + "]" + text.substr(bodyEnd);
+}
+
+std::vector<std::string> ReplacementLetters()
+{
+    std::vector<std::string> letters(std::begin(kUpper), std::end(kUpper));
+    letters.insert(letters.end(), std::begin(kLower), std::end(kLower));
+    return letters;
 }
 
 } // namespace vr::pseudo

@@ -6,8 +6,19 @@
 //   #define ULLLL_KKKKKKKKKKK "text"
 //   0       8    13         25 27
 //
+// Beside the records, plural lines: a language's plural rule (its Plural-Forms value), and the
+// further forms (1 to 99, two hexadecimal digits) of a plural entry, keyed by its singular text:
+//
+//   #plural ULLLL "nplurals=3; plural=...;"
+//   #plural ULLLL_KKKKKKKKKKK FF "text"
+//   0       8    13         25 28 30
+//
+// They do not start with RecordMarker, so a reader that knows only records passes over them as
+// it passes over comments; a writer puts them behind every record.
+//
 // Invariant: a line is a record exactly when it starts with RecordMarker and WhyNotARecord gives
-// null; every caller asks these, none looks at the positions itself. Lines are in units of the
+// null, a plural line when PluralLineKindOf says so; every caller asks these, none looks at the
+// positions itself. Lines are in units of the
 // text's encoding: char16_t, or the bytes of a UTF-8 line whose first TextAt bytes are ASCII.
 #pragma once
 
@@ -142,6 +153,53 @@ template <class Unit>
 uint64_t RecordKey(const Unit* line)
 {
     return ScanHexField(line + KeyAt, KeyDigits);
+}
+
+constexpr char PluralMarker[] = "#plural U";
+constexpr std::size_t PluralMarkerLength = sizeof PluralMarker - 1;
+constexpr std::size_t RuleQuoteAt = 14, RuleTextAt = 15, FormAt = 26, FormDigits = 2, FormBlankAt = 28,
+                      FormQuoteAt = 29, FormTextAt = 30;
+constexpr unsigned LastPluralForm = 99;
+
+enum class PluralLineKind { None, Rule, Form };
+
+template <class Unit>
+bool IsHexDigits(const Unit* field, std::size_t count)
+{
+    for (std::size_t k = 0; k < count; ++k)
+        if (HexDigitValue(field[k]) < 0)
+            return false;
+    return true;
+}
+
+template <class Unit>
+bool HasPluralLayout(const Unit* line, std::size_t n, std::size_t quoteAt)
+{
+    if (n <= quoteAt + 1 || line[quoteAt] != Unit('"') || line[n - 1] != Unit('"'))
+        return false;
+    for (std::size_t k = 0; k < PluralMarkerLength; ++k)
+        if (line[k] != Unit(PluralMarker[k]))
+            return false;
+    return IsHexDigits(line + LanguageAt, LanguageDigits);
+}
+
+// What a line is of the two plural lines, by its layout; the rule's text and a form's number are
+// the reader's to judge.
+template <class Unit>
+PluralLineKind PluralLineKindOf(const Unit* line, std::size_t n)
+{
+    if (HasPluralLayout(line, n, RuleQuoteAt) && line[UnderscoreAt] == Unit(' '))
+        return PluralLineKind::Rule;
+    if (HasPluralLayout(line, n, FormQuoteAt) && line[UnderscoreAt] == Unit('_') && line[BlankAt] == Unit(' ') &&
+        line[FormBlankAt] == Unit(' ') && IsHexDigits(line + KeyAt, KeyDigits) && IsHexDigits(line + FormAt, FormDigits))
+        return PluralLineKind::Form;
+    return PluralLineKind::None;
+}
+
+template <class Unit>
+unsigned PluralLineForm(const Unit* line)
+{
+    return unsigned(ScanHexField(line + FormAt, FormDigits));
 }
 
 } // namespace vr

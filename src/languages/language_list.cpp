@@ -15,10 +15,18 @@ constexpr int EnglishNameCapacity = 60;
 
 bool IsEnglish(uint32_t entry) { return (entry & 0xFF) == LANG_ENGLISH; }
 
-// An empty name when the platform has none for the language.
+// The platform's three pseudo-locales, which it may leave without a name (Wine 8 does).
+struct PseudoLocale {
+    LanguageId language;
+    const wchar_t* name;
+};
+constexpr PseudoLocale PseudoLocales[] = {
+    {0x0501, L"Pseudo (accented)"}, {0x09FF, L"Pseudo (mirrored)"}, {0x05FE, L"Pseudo (East Asian)"}};
+
+// An empty name when there is none for the language.
 void ReadEnglishName(uint32_t entry, wchar_t (&name)[EnglishNameCapacity])
 {
-    if (!ReadLocaleText(static_cast<LanguageId>(entry), LOCALE_SENGLANGUAGE, name, EnglishNameCapacity))
+    if (!ReadEnglishLanguageName(static_cast<LanguageId>(entry), name, EnglishNameCapacity))
         name[0] = 0;
 }
 
@@ -44,6 +52,18 @@ void AddListEntry(LanguageId language)
 bool ReadLocaleText(LanguageId language, LCTYPE item, wchar_t* out, int capacity)
 {
     return language != 0 && GetLocaleInfoW(MAKELCID(language, SORT_DEFAULT), item, out, capacity) > 0;
+}
+
+bool ReadEnglishLanguageName(LanguageId language, wchar_t* out, int capacity)
+{
+    if (ReadLocaleText(language, LOCALE_SENGLANGUAGE, out, capacity))
+        return true;
+    for (const PseudoLocale& pseudo : PseudoLocales)
+        if (pseudo.language == language && int(std::wcslen(pseudo.name)) < capacity) {
+            std::wcscpy(out, pseudo.name);
+            return true;
+        }
+    return false;
 }
 
 bool FilterActive() { return state.LanguageFilter[0] != NoFilterMark; }

@@ -11,6 +11,11 @@ namespace vr {
 
 // The platform's locale text of a language; false, the buffer undefined, when it has none.
 bool ReadLocaleText(LanguageId language, LCTYPE item, wchar_t* out, int capacity);
+
+// The language's English name: the platform's, or where it has none the library's own for the
+// three pseudo-locales (0x0501 "Pseudo (accented)", 0x09FF "Pseudo (mirrored)", 0x05FE
+// "Pseudo (East Asian)"); false when there is neither. The list sorts by this name.
+bool ReadEnglishLanguageName(LanguageId language, wchar_t* out, int capacity);
 bool FilterActive();
 int FilterPosition(LanguageId language);  // 0 (not listed) to 100
 // The list of the published catalogue's languages; those of keep that the file has are in it.

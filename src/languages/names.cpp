@@ -19,7 +19,7 @@ const wchar_t UnknownAbbreviation[] = L"???";
 const wchar_t* LanguageName(LanguageId language, wchar_t* buffer)
 {
     wchar_t* out = buffer ? buffer : state.LanguageNameBuffer;
-    if (ReadLocaleText(language, LOCALE_SENGLANGUAGE, out, NameCapacity))
+    if (ReadEnglishLanguageName(language, out, NameCapacity))
         return out;
     if (buffer)
         std::wcscpy(buffer, UnknownLanguageName);

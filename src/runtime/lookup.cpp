@@ -7,6 +7,24 @@ const wchar_t* TranslateText(const wchar_t* text)
     return WithTranslation(text, [](const wchar_t* answer) { return answer; });
 }
 
+// The evaluator's stack is as deep as the rule is long; should it not be had, the untranslated
+// choice is the answer rather than an exception through the host. A pseudo-translating process
+// (vrrun --pseudo) gets the pseudo form of the English choice.
+const wchar_t* TranslatePluralText(const wchar_t* singular, const wchar_t* plural, unsigned long n)
+{
+    if (state.PseudoTranslate)
+        return PseudoText(n == 1 ? singular : plural);
+    CatalogueLookup lookup(state.catalogues);
+    try {
+        std::vector<PluralValue> scratch;
+        scratch.reserve(lookup.catalogue.pluralRule.postfix.size());
+        return AsWide(TranslatePlural(lookup.catalogue, KeyCrcTable, lookup.catalogue.language, AsText(singular),
+                                      AsText(plural), n, scratch));
+    } catch (const std::bad_alloc&) {
+        return n == 1 ? singular : plural;
+    }
+}
+
 uint64_t TextKey(const wchar_t* text) { return StringKeyOf(KeyCrcTable, AsText(text)); }
 
 LanguageId PublishedLanguage()

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
+#include <vector>
 
 #include "runtime/state.h"
 
@@ -10,6 +12,9 @@ namespace vr {
 
 // The translation of text in the current language, or text itself; null for null.
 const wchar_t* TranslateText(const wchar_t* text);
+// The form of a plural entry that the current language's plural rule chooses for n, or singular
+// for n == 1 and plural otherwise when there is no translation.
+const wchar_t* TranslatePluralText(const wchar_t* singular, const wchar_t* plural, unsigned long n);
 uint64_t TextKey(const wchar_t* text);
 // The language of the published catalogue, which the current language is.
 LanguageId PublishedLanguage();

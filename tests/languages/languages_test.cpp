@@ -200,6 +200,31 @@ TEST_CASE("language names are the platform's English and abbreviated names")
     CHECK_FALSE(EnglishName(0x0407).empty());
 }
 
+TEST_CASE("the three pseudo-locales have the library's names where the platform has none, and sort by them")
+{
+    ScratchDirectory scratch;
+    std::wstring file = WriteLanguages(scratch, L"pseudo.vr", {0x09FF, 0x0501, 0x0407, 0x05FE});
+    struct Case {
+        unsigned language;
+        std::string name;
+    };
+    const Case cases[] = {{0x0501, "Pseudo (accented)"}, {0x09FF, "Pseudo (mirrored)"}, {0x05FE, "Pseudo (East Asian)"}};
+    std::vector<std::wstring> commands;
+    std::string expected;
+    for (const Case& c : cases) {
+        commands.push_back(L"set|" + Wide(Hex4(c.language)) + L"|1");
+        commands.push_back(L"name|-1");
+        std::string name = EnglishName(c.language).empty() ? c.name : EnglishName(c.language);
+        expected += "1\nbuffer " + name + "\n";
+    }
+    commands.push_back(L"list");
+    // Under Wine 8, which names none of them: German, then the three by name ('E' before 'a').
+    expected += EnglishName(0x0501).empty() ? "0407,05FE,0501,09FF\n" : "";
+    if (!EnglishName(0x0501).empty())
+        commands.pop_back();
+    CheckAfterInit(L"pseudo", file, 0x0407, L"-", commands, expected);
+}
+
 // A language's texts, once read, are kept until the unload: switching back to it reads nothing,
 // and its list is the one read with it. A language not read yet is read from the file as it is
 // now, even when the list of the last read lacks it.

@@ -163,9 +163,9 @@ struct LoadedLibrary {
 
 } // namespace
 
-// The 19 functions of the public header, numbered 1 to 19, and _VrRun, the entry vrrun starts a
-// program through, numbered 21: 20 is the header's next function's.
-TEST_CASE("the export directory names the DLL and exactly the 20 functions, by their ordinals")
+// The 19 functions of the public header, numbered 1 to 19, VrGetPluralStr, added to the header
+// later, numbered 20, and _VrRun, the entry vrrun starts a program through, numbered 21.
+TEST_CASE("the export directory names the DLL and exactly the 21 functions, by their ordinals")
 {
     LoadedLibrary library;
     REQUIRE(library.module != nullptr);
@@ -174,10 +174,9 @@ TEST_CASE("the export directory names the DLL and exactly the 20 functions, by t
     const ExportTable table = ReadExports(image);
     CHECK(table.dllName == "vrRTLu.dll");
     CHECK(table.functionCount == 21);
-    CHECK(Address(GetProcAddress(library.module, MAKEINTRESOURCEA(20))) == nullptr);
-    REQUIRE(table.named.size() == 20);
+    REQUIRE(table.named.size() == 21);
     const IMAGE_DATA_DIRECTORY* dir = Directory(image, IMAGE_DIRECTORY_ENTRY_EXPORT);
-    for (DWORD i = 0; i < 20; ++i) {
+    for (DWORD i = 0; i < 21; ++i) {
         const Export& e = table.named[i];
         CAPTURE(i);
         CHECK(e.name == vrtest::ExportNames[i]);

@@ -17,7 +17,7 @@ namespace vrtest {
 
 // The library's export names for this build's architecture, in the order of its export table.
 extern const std::vector<std::string> ExportNames;
-// Their ordinals, in the same order: 1 to 19 for the header's functions, 21 for vrrun's entry.
+// Their ordinals, in the same order: 1 to 20 for the header's functions, 21 for vrrun's entry.
 extern const std::vector<unsigned> ExportOrdinals;
 
 // Texts: UTF-8 for reports and the lines hosts print, char16_t for the catalogue's records.

@@ -194,23 +194,47 @@ TEST_CASE("pseudo-translation: look-alike letters, a third longer, brackets; wha
 {
     struct Case { const char* source; const char* pseudo; };
     const Case cases[] = {
-        {"Cancel", "[Çåñçéļ]"},
+        {"Cancel", "[Çåñçéĺ]"},
         {"&Open...\tCtrl+O", "[&Oþéñ...~]\tCtrl+O"},
-        {"Save &As", "[Šåṽé &Aš~]"},
-        {"Fish && Chips", "[Ƒîšĥ && Çĥîþš~~]"},
-        {"File '%s' has %d lines, %-8.3ls, %I64u, 100%%", "[Ƒîļé '%s' ĥåš %d ļîñéš, %-8.3ls, %I64u, 100%%~~~~~~~~~]"},
-        {"Copy %1 to %2!s! now", "[Çöþý %1 ŧö %2!s! ñöŵ~~~]"},
-        {"\nLine one\\nstill\n\n", "\n[Ļîñé öñé\\nšŧîļļ~~~]\n\n"},
+        {"Save &As", "[Šåvé &Aš~]"},
+        {"Fish && Chips", "[Ғîšĥ && Çĥîþš~~]"},
+        {"File '%s' has %d lines, %-8.3ls, %I64u, 100%%", "[Ғîĺé '%s' ĥåš %d ĺîñéš, %-8.3ls, %I64u, 100%%~~~~~~~~~]"},
+        {"Copy %1 to %2!s! now", "[Çöþý %1 ťö %2!s! ñöш~~~]"},
+        {"\nLine one\\nstill\n\n", "\n[Ĺîñé öñé\\nšťîĺĺ~~~]\n\n"},
         {"Grüße", "[Ĝŕüßé]"},
-        {"Unknown escape [\\%1!c!]", "[Ûñķñöŵñ éšçåþé [\\%1!c!]~~~~~]"},
+        {"Unknown escape [\\%1!c!]", "[Ûñќñöшñ éšçåþé [\\%1!c!]~~~~~]"},
         {"\n", "\n"},
         {"CPU Usage: %3d%%", "[ÇÞÛ Ûšåĝé: %3d%%~~~]"},
         {"%2$s of %1$s, %-5.2f, %lu, %1!*d!", "[%2$s öƒ %1$s, %-5.2f, %lu, %1!*d!~~~]"},
-        {"%5 items", "[%5 îŧéṁš~]"},
+        {"%5 items", "[%5 îťéмš~]"},
     };
     for (const Case& c : cases) {
         std::string source = c.source;
         CAPTURE(source);
         CHECK(pseudo::Translate(source) == c.pseudo);
+    }
+}
+
+TEST_CASE("the mirrored and East Asian pseudo-translations")
+{
+    // R stands for the right-to-left mark U+200F.
+    struct Case { pseudo::Style style; const char* source; const char* pseudo; };
+    const Case cases[] = {
+        {pseudo::Style::Mirrored, "Cancel", "[RÇåñçéĺR]"},
+        {pseudo::Style::Mirrored, "&Open file...\tCtrl+O", "[Rƒîĺé...R R&OþéñR~~]\tCtrl+O"},
+        // The arguments keep their order: "%s" still meets the first argument, "%d" the second.
+        {pseudo::Style::Mirrored, "File %s has %d lines", "[RĺîñéšR R%sR RĥåšR R%dR RҒîĺéR~~~~]"},
+        {pseudo::Style::Mirrored, "CPU % d%% busy", "[RбûšýR R% d%%R RÇÞÛR~~]"},
+        {pseudo::Style::Mirrored, "\nOne two\nthree\n", "\n[RťшöR RÖñéR\nRťĥŕééR~~~]\n"},
+        {pseudo::Style::EastAsian, "Cancel", "[Çåñçéĺ表]"},
+        {pseudo::Style::EastAsian, "File %s has %d lines", "[Ғîĺé %s ĥåš %d ĺîñéš表ポ中]"},
+        {pseudo::Style::EastAsian, "&Open...\tCtrl+O", "[&Oþéñ...表ポ]\tCtrl+O"},
+    };
+    for (const Case& c : cases) {
+        std::string source = c.source, expected = c.pseudo;
+        for (size_t at; (at = expected.find('R')) != std::string::npos;)
+            expected.replace(at, 1, "\u200F");
+        CAPTURE(source);
+        CHECK(pseudo::Translate(source, c.style) == expected);
     }
 }

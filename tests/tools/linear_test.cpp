@@ -156,7 +156,8 @@ size_t PoWork(const std::string& text)
         std::vector<po::SourcedRecord> records;
         std::vector<po::Diagnostic> findings;
         po::TakeRecords(read.entries, 0x0407, "de.po", records, findings);
-        CHECK(records.size() == 3 * (read.entries.size() - 1) / 2);
+        // Of each pair of entries: three texts and a further plural form; and the plural rule.
+        CHECK(records.size() == 4 * (read.entries.size() - 1) / 2 + 1);
     });
 }
 

@@ -311,7 +311,7 @@ static std::vector<po::SourcedRecord> RecordsOf(const std::string& text, std::ve
     return records;
 }
 
-TEST_CASE("records: translated, not fuzzy, not obsolete; both plural forms; the catalogue's reader gives them back")
+TEST_CASE("records: translated, not fuzzy, not obsolete; every plural form and the rule; the catalogue's reader gives them back")
 {
     std::vector<Diagnostic> findings;
     std::vector<po::SourcedRecord> records = RecordsOf(
@@ -321,8 +321,7 @@ TEST_CASE("records: translated, not fuzzy, not obsolete; both plural forms; the 
         "msgid \"one file\"\nmsgid_plural \"%d files\"\nmsgstr[0] \"eine Datei\"\nmsgstr[1] \"%d Dateien\"\n"
         "msgid \"Quote \\\"x\\\"\"\nmsgstr \"\xE2\x80\x9Ex\xE2\x80\x9C\\r\\t\\\\\"\n"
         "#~ msgid \"Gone\"\n#~ msgstr \"Weg\"\n", findings);
-    REQUIRE(findings.size() == 1);
-    CHECK(findings[0].what.find("no plural rules") != std::string::npos);
+    CHECK(findings.empty());
     std::vector<Utf8MessageRecord> plain;
     for (const po::SourcedRecord& r : records)
         plain.push_back(r.record);
@@ -343,6 +342,13 @@ TEST_CASE("records: translated, not fuzzy, not obsolete; both plural forms; the 
     for (const Case& c : cases) {
         CAPTURE(Utf8(c.source));
         CHECK(Utf8(Translate(catalogue, table, 0x0407, c.source.c_str())) == Utf8(c.translation));
+    }
+    CHECK(catalogue.pluralRule.forms == 2);
+    std::vector<PluralValue> scratch;
+    for (uint64_t n : {0, 1, 2}) {
+        CAPTURE(n);
+        CHECK(Utf8(TranslatePlural(catalogue, table, 0x0407, u"one file", u"%d files", n, scratch)) ==
+              (n == 1 ? "eine Datei" : "%d Dateien"));
     }
 }
 

@@ -23,6 +23,17 @@ if(WIN32)
            COMMAND bash ${VR_TOOLS_TESTS}/scripts/line_numbers.sh ${CMAKE_CURRENT_BINARY_DIR}/vrmsg_lines
                    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vrmsg> $<TARGET_FILE:chain_host>
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  # The pseudo-translation's replacement letters, each drawn by the dialog font.
+  add_executable(pseudo_glyph_test ${VR_TOOLS_TESTS}/pseudo_glyph_test.cpp)
+  target_link_libraries(pseudo_glyph_test PRIVATE vr_catalogue vr_test_main gdi32)
+  add_test(NAME pseudo_glyph_test COMMAND pseudo_glyph_test)
+  # VrGetPluralStr against ngettext on the system's Russian, Polish, Arabic and Czech catalogues.
+  add_executable(plural_host ${VR_TOOLS_TESTS}/plural_host.cpp)
+  target_link_libraries(plural_host PRIVATE vrRTLu_host)
+  add_test(NAME plural_oracle
+           COMMAND bash ${VR_TOOLS_TESTS}/scripts/plural_oracle.sh ${CMAKE_CURRENT_BINARY_DIR}/plural_oracle
+                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vrmsg> $<TARGET_FILE:plural_host>
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
 if(WIN32)
   # A MENUEX template as GNU windres writes it, in a program of its own; extract on it, with the

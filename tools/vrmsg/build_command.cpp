@@ -176,7 +176,7 @@ std::optional<std::string> FileBytes(Build& build, bool utf16)
             records.push_back(std::move(r.record));
             continue;
         }
-        wide.push_back({r.record.language, r.record.source, {}});
+        wide.push_back({r.record.language, r.record.source, {}, r.record.kind, r.record.form});
         po::Utf8ToUtf16String(r.record.translation, wide.back().translation);
     }
     return utf16 ? WriteMessageFile(wide, TextEncoding::Utf16LE) : WriteUtf8MessageFile(records);
@@ -239,7 +239,11 @@ int Write(Build& build, const Request& r)
     if (!WriteFileReplacing(r.output, *bytes))
         return Diagnose(r.output, 0, "error", CannotWrite()), 1;
     size_t languages = build.languages.size() + (r.source && !build.languages.count(r.source->id));
-    std::printf("vrmsg build: %s of %s written to %s\n", Counted(build.records.size(), "record").c_str(),
+    size_t texts = 0, plurals = 0;
+    for (const po::SourcedRecord& record : build.records)
+        ++(record.record.kind == RecordKind::Text ? texts : plurals);
+    std::printf("vrmsg build: %s%s of %s written to %s\n", Counted(texts, "record").c_str(),
+                plurals ? (" and " + Counted(plurals, "plural line")).c_str() : "",
                 Counted(languages, "language").c_str(), r.output.c_str());
     return 0;
 }

@@ -24,6 +24,8 @@ const char Help[] =
     "Exit status: 0 when the library would load at least one language, 1 when it would load\n"
     "none, 2 on bad usage.\n";
 
+std::string PluralSummary(const PluralView& plurals);
+
 void PrintSummary(const std::string& path, const FileView& view, bool havePassPhrase)
 {
     const LoadReport& r = view.report;
@@ -41,13 +43,42 @@ void PrintSummary(const std::string& path, const FileView& view, bool havePassPh
     if (r.enciphered && r.records == 0)
         std::printf("%s: deciphering gave no records: %s\n", path.c_str(),
                     havePassPhrase ? "the pass phrase is not the file's" : "give its pass phrase with --pass-phrase-file");
-    for (const auto& [language, texts] : view.texts)
-        std::printf("  %s: %s\n", LanguageLabel(language).c_str(), Counted(texts.size(), "text").c_str());
+    for (const auto& [language, texts] : view.texts) {
+        auto plurals = view.plurals.find(language);
+        std::printf("  %s: %s%s\n", LanguageLabel(language).c_str(), Counted(texts.size(), "text").c_str(),
+                    plurals == view.plurals.end() ? "" : PluralSummary(plurals->second).c_str());
+    }
     if (r.languages > ListedLanguageCapacity)
         Diagnose(path, 0, "warning",
                  std::to_string(r.languages) + " languages, more than the " + std::to_string(ListedLanguageCapacity) +
                      " that the library's language list holds: it lists the current, the stored and the user's "
                      "language and the first others; the rest can be chosen by identifier only");
+}
+
+// ", 3 plural forms (nplurals=3; plural=...)", or that the language has forms but no rule.
+std::string PluralSummary(const PluralView& plurals)
+{
+    size_t count = 0;
+    for (const auto& entry : plurals.forms)
+        count += entry.second.size();
+    std::string rule = plurals.rule.empty() ? "no plural rule: form 0 for 1, form 1 otherwise" : plurals.rule;
+    return ", " + Counted(count, "further plural form") + " (" + rule + ")";
+}
+
+// Forms that no n can choose, and forms of an entry whose singular has no text of its own, which
+// the library answers for n but VrGetStr does not know.
+void PrintPluralFindings(const std::string& path, const FileView& view)
+{
+    for (const auto& [language, plurals] : view.plurals)
+        for (const auto& [key, forms] : plurals.forms) {
+            unsigned highest = forms.rbegin()->first, count = plurals.rule.empty() ? 2 : plurals.ruleForms;
+            if (highest >= count)
+                std::printf("%s: %04X: the plural entry %011llX has form %u, but the rule has %u forms: it is never "
+                            "shown\n", path.c_str(), language, (unsigned long long)key, highest, count);
+            if (!view.texts.count(language) || !view.texts.at(language).count(key))
+                std::printf("%s: %04X: the plural entry %011llX has no record of its singular text: form 0 is shown "
+                            "untranslated\n", path.c_str(), language, (unsigned long long)key);
+        }
 }
 
 void PrintLines(const std::string& path, const FileView& view)
@@ -83,6 +114,7 @@ int RunCheck(const Arguments& args)
         return Diagnose(path, 0, "error", why), 1;
     PrintSummary(path, view, havePassPhrase);
     PrintLines(path, view);
+    PrintPluralFindings(path, view);
     Template source;
     if (parsed.options.count("--source") && ReadTemplate(parsed.options["--source"], source))
         WarnMessageFile(path, view, source, checks);

@@ -55,6 +55,19 @@ void SeePassedOver(void* context, std::size_t line, const char* why)
     static_cast<Lines*>(context)->view.passedOver.push_back({line, why});
 }
 
+// The rule and the forms the library keeps of the language.
+void TakePlurals(const Catalogue& catalogue, LanguageId language, FileView& view)
+{
+    if (catalogue.pluralRule.forms == 0 && catalogue.pluralForms.Count() == 0)
+        return;
+    PluralView& plurals = view.plurals[language];
+    plurals.rule = catalogue.pluralRuleText;
+    plurals.ruleForms = unsigned(catalogue.pluralRule.forms);
+    MessageMap::Position at = catalogue.pluralForms.FirstPosition();
+    while (const MessageMap::Node* node = catalogue.pluralForms.NextEntry(at))
+        plurals.forms[SingularKeyOf(node->key)][FormOf(node->key)] = node->value;
+}
+
 // The load with no current language, which fills the view's report, lines and meetings.
 void LoadWithLines(Catalogue& catalogue, const std::u16string& path, const std::u16string& passPhrase, FileView& view)
 {
@@ -85,6 +98,7 @@ bool ViewMessageFile(const std::string& path, const std::u16string& passPhrase, 
         LoadReport report;
         Load(one, language, path16, passPhrase, report);
         TakeTexts(one, view.texts[language]);
+        TakePlurals(one, language, view);
     }
     return true;
 }

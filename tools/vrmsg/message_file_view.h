@@ -22,11 +22,19 @@ struct KeyMeeting {
     std::size_t firstLine, laterLine;
 };
 
+// A language's plural rule and forms as the library keeps them.
+struct PluralView {
+    std::string rule;          // the Plural-Forms value of the line the library took; empty: none
+    unsigned ruleForms = 0;    // its nplurals
+    std::map<StringKey, std::map<unsigned, std::u16string>> forms;  // singular's key -> form -> text
+};
+
 struct FileView {
     LoadReport report;                                         // of a load with no current language
     std::map<LanguageId, std::map<StringKey, std::u16string>> texts;  // per language: key -> text kept
     std::vector<PassedLine> passedOver;
     std::vector<KeyMeeting> meetings;
+    std::map<LanguageId, PluralView> plurals;  // the languages with a plural rule or forms
 };
 
 // Loads the file through the library's loading entry once per language it holds. False, with

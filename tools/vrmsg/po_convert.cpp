@@ -2,9 +2,11 @@
 #include "po_convert.h"
 
 #include "catalogue/platform.h"
+#include "catalogue/plural_rule.h"
 #include "catalogue/record_format.h"
 #include "catalogue/utf8.h"
 #include "po_check.h"
+#include "po_reader.h"
 
 namespace vr::po {
 
@@ -41,18 +43,47 @@ bool IsNew(Taking& t, const std::string& source, const std::string& translation,
     return false;
 }
 
-void TakeOne(Taking& t, const std::string& source, std::string& translation, int line)
+// Whether the text became a record.
+bool TakeOne(Taking& t, const std::string& source, std::string& translation, int line)
 {
     if (source.find('\0') != std::string::npos || translation.find('\0') != std::string::npos)
-        return t.findings.push_back({line, false, "the text " + Shown(source) + " holds \\0, which no record can carry; passed over"});
+        return t.findings.push_back({line, false, "the text " + Shown(source) + " holds \\0, which no record can carry; passed over"}), false;
     std::u16string source16;
     if (!Utf8ToUtf16String(source, source16) || !IsUtf8(translation))
-        return t.findings.push_back({line, true, "the text " + Shown(source) + " is not UTF-8"});
+        return t.findings.push_back({line, true, "the text " + Shown(source) + " is not UTF-8"}), false;
     if (source16.size() > LongestSourceText)
         return t.findings.push_back({line, false, "the source text " + Shown(source) + " has " + std::to_string(source16.size()) +
-                                                      " characters; a record takes at most " + std::to_string(LongestSourceText) + "; passed over"});
-    if (IsNew(t, source, translation, line))
-        t.records.push_back({{t.language, std::move(source16), std::move(translation)}, t.file, line});
+                                                      " characters; a record takes at most " + std::to_string(LongestSourceText) + "; passed over"}), false;
+    if (!IsNew(t, source, translation, line))
+        return false;
+    t.records.push_back({{t.language, std::move(source16), std::move(translation)}, t.file, line});
+    return true;
+}
+
+// Every form but the first as a plural form of the singular's record, which the last record
+// is; a form left empty stays empty, as ngettext gives it from a .mo file.
+void TakeForms(Taking& t, Entry& e)
+{
+    const std::u16string singular = t.records.back().record.source;
+    for (size_t form = 1; form < e.translations.size() && form <= LastPluralForm; ++form) {
+        const std::string& text = e.translations[form];
+        if (text.find('\0') != std::string::npos || !IsUtf8(text))
+            continue;
+        Utf8MessageRecord record{t.language, singular, text, RecordKind::PluralForm, unsigned(form)};
+        t.records.push_back({std::move(record), t.file, e.line});
+    }
+}
+
+// The language's plural rule, when the header's Plural-Forms is one (CheckEntries has said
+// why when it is not).
+void TakeRule(Taking& t, const std::vector<Entry>& entries)
+{
+    std::string field = HeaderField(entries, "Plural-Forms"), why;
+    PluralRule rule;
+    if (!ParsePluralRule(field, rule, why))
+        return;
+    Utf8MessageRecord record{t.language, u"", field, RecordKind::PluralRule, 0};
+    t.records.push_back({std::move(record), t.file, 0});
 }
 
 } // namespace
@@ -101,14 +132,17 @@ void TakeRecords(std::vector<Entry>& entries, LanguageId language, const std::st
     for (Entry& e : entries) {
         if (!IsTranslated(e))
             continue;
-        TakeOne(t, e.source, e.translations[0], e.line);
+        bool taken = TakeOne(t, e.source, e.translations[0], e.line);
+        if (taken && e.sourcePlural)
+            TakeForms(t, e);
+        // The plural text's own record: what VrGetStr gives for it, and the plural for a
+        // library that reads no plural forms.
         if (e.sourcePlural && e.translations.size() > 1 && !e.translations[1].empty())
             TakeOne(t, *e.sourcePlural, e.translations[1], e.line);
         plural = plural || e.sourcePlural;
     }
     if (plural)
-        findings.push_back({0, false, "the library has no plural rules: a plural entry gives msgid the text of "
-                                      "msgstr[0] and msgid_plural that of msgstr[1]"});
+        TakeRule(t, entries);
 }
 
 void CheckKeys(const std::vector<SourcedRecord>& records, std::vector<std::string>& errors)
@@ -116,6 +150,8 @@ void CheckKeys(const std::vector<SourcedRecord>& records, std::vector<std::strin
     static const CrcTable& table = KeyCrcTable;
     std::map<StringKey, const SourcedRecord*> first;
     for (const SourcedRecord& r : records) {
+        if (r.record.kind != RecordKind::Text)
+            continue;
         auto [at, added] = first.emplace(StringKeyOf(table, r.record.source.c_str()), &r);
         if (!added && at->second->record.source != r.record.source)
             errors.push_back(r.file + ":" + std::to_string(r.line) + ": error: this source text and the one at " +

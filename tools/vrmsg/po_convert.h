@@ -30,7 +30,9 @@ Counts CountEntries(const std::vector<Entry>& entries);
 std::string StatisticsText(const Counts& counts);
 
 // Moves the texts of every translated entry into records of one language: a plural entry
-// gives msgid from msgstr[0] and msgid_plural from msgstr[1]. Findings name their lines.
+// gives msgid from msgstr[0], every further msgstr[i] as plural form i of msgid, and msgid_plural
+// from msgstr[1]; a file with plural entries gives its Plural-Forms as the language's plural
+// rule. Findings name their lines.
 void TakeRecords(std::vector<Entry>& entries, LanguageId language, const std::string& file,
                  std::vector<SourcedRecord>& records, std::vector<Diagnostic>& findings);
 

@@ -15,7 +15,8 @@ namespace {
 const char Help[] =
     "Usage: vrmsg stats --source=TEMPLATE.pot [OPTION]... FILE.vr\n"
     "Count, per language of a message file, the source texts of TEMPLATE that have a\n"
-    "translation.\n\n"
+    "translation, and of its plural entries those that have every form the language's\n"
+    "plural rule chooses among.\n\n"
     "      --source=TEMPLATE.pot    the program's texts\n"
     "      --missing                list the texts without a translation\n"
     "      --pass-phrase-file=FILE  the pass phrase of an enciphered file, on FILE's first line\n"
@@ -65,6 +66,39 @@ void PrintLanguage(LanguageId language, const std::map<StringKey, std::u16string
     }
 }
 
+// Whether the singular's record and every further form of the language's rule are there.
+bool AllForms(const po::Entry& entry, const std::map<StringKey, std::u16string>& texts, const PluralView* plurals)
+{
+    std::u16string wide;
+    if (!po::Utf8ToUtf16String(entry.source, wide))
+        return false;
+    StringKey key = StringKeyOf(KeyCrcTable, wide.c_str());
+    if (!texts.count(key))
+        return false;
+    auto forms = plurals ? plurals->forms.find(key) : std::map<StringKey, std::map<unsigned, std::u16string>>::const_iterator();
+    unsigned count = plurals && plurals->ruleForms ? plurals->ruleForms : 2;
+    for (unsigned form = 1; form < count; ++form)
+        if (!plurals || forms == plurals->forms.end() || !forms->second.count(form))
+            return false;
+    return true;
+}
+
+void PrintPlurals(LanguageId language, const FileView& view, const Template& source)
+{
+    auto found = view.plurals.find(language);
+    const PluralView* plurals = found != view.plurals.end() ? &found->second : nullptr;
+    size_t entries = 0, complete = 0;
+    for (const po::Entry& e : source.entries) {
+        if (e.obsolete || !e.sourcePlural)
+            continue;
+        ++entries;
+        complete += AllForms(e, view.texts.at(language), plurals) ? 1 : 0;
+    }
+    if (entries)
+        std::printf("  plural entries with every form: %zu of %zu (%s)\n", complete, entries,
+                    plurals && !plurals->rule.empty() ? plurals->rule.c_str() : "no plural rule");
+}
+
 } // namespace
 
 int RunStats(const Arguments& args)
@@ -87,8 +121,11 @@ int RunStats(const Arguments& args)
     FileView view;
     if (!ViewMessageFile(parsed.operands[0], passPhrase, view, why))
         return Diagnose(parsed.operands[0], 0, "error", why), 1;
-    for (const auto& [language, texts] : view.texts)
+    for (const auto& [language, texts] : view.texts) {
         PrintLanguage(language, texts, source, o.count("--missing") > 0);
+        if (!SourceLanguage(texts, source))
+            PrintPlurals(language, view, source);
+    }
     return 0;
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # build -> dump --po -> build on real PO files (every 40th .mo file of the machine, as the gettext
 # oracle takes them): the second message file holds the same records as the first; the PO files
-# dump writes pass msgfmt --check, carry the Plural-Forms msginit writes for their language and,
-# in each plural entry, exactly that many forms.
+# dump writes pass msgfmt --check, carry the file's own Plural-Forms (a file built from plural
+# entries) or the one msginit writes for their language and, in each plural entry, exactly that
+# many forms.
 #   dump_round_trip.sh WORK_DIR VRMSG...
 set -uo pipefail
 work=$1
@@ -38,11 +39,14 @@ round_trip() {
     "${vrmsg[@]}" dump "$name.again.vr" >"$name.second" 2>&1
     cmp -s "$name.first" "$name.second" ||
         fail "$name: build, dump --po, build: $(wc -l <"$name.first") lines of records, then $(wc -l <"$name.second")"
+    # A file with plural entries carries its own rule, which the dump gives back; others get
+    # msginit's.
     local language forms ours
     language=$(sed -n 's/^"Language: \(.*\)\\n"$/\1/p' "${dumped[0]}")
     forms=$(msginit_forms "$language")
+    grep -q '^msgid_plural' "$po" && forms=$(sed -n 's/^"Plural-Forms: *\(.*\)\\n"$/\1/p' "$po" | head -1)
     ours=$(sed -n 's/^"Plural-Forms: \(.*\)\\n"$/\1/p' "${dumped[0]}")
-    [[ -z $forms || $forms == "$ours" ]] || fail "$name ($language): Plural-Forms '$ours', msginit writes '$forms'"
+    [[ -z $forms || $forms == "$ours" ]] || fail "$name ($language): Plural-Forms '$ours', expected '$forms'"
     echo "records $(grep -c '^  ' "$name.first")" >>"$name.result"
     ) &
     while (( $(jobs -rp | wc -l) >= 4 )); do wait -n; done

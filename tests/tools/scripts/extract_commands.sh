@@ -70,7 +70,7 @@ run 1 "cut.exe: error: .*past the end of the file" extract -o broken.pot sample.
 run 0 "sample-pseudo.po: 22 texts pseudo-translated for Pseudo" pseudo sample.pot -o sample-pseudo.po
 msgfmt --check -o /dev/null sample-pseudo.po 2>msgfmt.txt || { fail "msgfmt --check sample-pseudo.po"; cat msgfmt.txt; }
 has sample-pseudo.po '^"Language: qps@ploc\\n"$'
-has sample-pseudo.po '^msgstr "\[&Néŵ ñöŧé~\]\\tCtrl\+N"$'
+has sample-pseudo.po '^msgstr "\[&Néш ñöťé~\]\\tCtrl\+N"$'
 unchanged=$(msgcat --no-wrap sample-pseudo.po |
             awk '/^msgid /{id=$0; sub(/^msgid /,"",id)} /^msgstr /{s=$0; sub(/^msgstr /,"",s); if (id != "\"\"" && s == id) print id}')
 [[ -z $unchanged ]] || fail "texts the pseudo-translation leaves unchanged: $unchanged"

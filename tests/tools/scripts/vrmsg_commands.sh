@@ -24,8 +24,8 @@ run 2 "'00DE' names no language" build -o x.vr 00DE=de.po
 run 2 "'0' is not a Windows language identifier" build -o x.vr --source-language 0 de.po
 
 # Languages from the header, or given; a disagreement is a warning, two files of one language an error.
-run 0 "7 records of 3 languages" build -o app.vr --source-language 0409 de.po fr.po
-run 0 "5 records of 1 language written" build -o x.vr de.po
+run 0 "7 records and 2 plural lines of 3 languages" build -o app.vr --source-language 0409 de.po fr.po
+run 0 "5 records and 2 plural lines of 1 language written" build -o x.vr de.po
 run 0 "header's Language 'de' is German \(Germany\), but the command line gives French" build -o x.vr 040C=de.po
 run 0 "" build -o x.vr 0C07=de.po
 run 1 "a second file of German \(Germany\)" build -o x.vr de.po 0407=fr.po
@@ -99,6 +99,13 @@ ls nodir >/dev/null 2>&1 && fail "a failed write left something behind"
 # check: what the library makes of a file.
 run 0 "plain, UTF-8 text, 7 records, 3 languages" check app.vr
 run 0 "0409 English \(United States\): 1 text$" check app.vr
+run 0 "0407 German \(Germany\): 5 texts, 1 further plural form \(nplurals=2; plural=\(n != 1\);\)$" check app.vr
+# Plural forms beyond the rule's count, and forms without their singular's record.
+printf '#define U0419_005854A6B8B "x"\r\n#plural U0419_005854A6B8B 03 "y"\r\n#plural U0419_007FF964201 01 "z"\r\n#plural U0419 "nplurals=3; plural=n%%3;"\r\n' >forms.vr
+run 0 "forms.vr: 0419: the plural entry 005854A6B8B has form 3, but the rule has 3 forms" check forms.vr
+run 0 "forms.vr: 0419: the plural entry 007FF964201 has no record of its singular text" check forms.vr
+run 0 '^  005854A6B8B\[3\] "y"$' dump forms.vr
+run 0 "^  plural rule: nplurals=3; plural=n%3;$" dump forms.vr
 run 0 "" build -o secret.vr --pass-phrase-file phrase.txt --utf16 de.po
 run 1 "give its pass phrase with --pass-phrase-file" check secret.vr
 run 1 "enciphered, text of unknown encoding, 0 records, 0 languages" check secret.vr
@@ -144,6 +151,7 @@ run 2 "--po needs --source" dump --po po app.vr
 # stats: per language, with the texts that are missing.
 run 0 "0407 German \(Germany\): 5 of 7 texts translated \(71%\)" stats --source app.pot app.vr
 run 0 '^    "Untranslated"' stats --source app.pot --missing app.vr
+run 0 '^  plural entries with every form: 1 of 1 \(nplurals=2; plural=\(n != 1\);\)$' stats --source app.pot app.vr
 # The record `--source-language` adds is the program's own language, not a translation of one text.
 run 0 "0409 English \(United States\): the source language \(1 text, each its own source text\)" stats --source app.pot app.vr
 grep -q "English.*translated" output.txt && fail "stats counts the source language as a translation: $(grep English output.txt)"
