@@ -124,7 +124,7 @@ TEST_CASE("a lookup that never ends keeps its catalogue's index and nothing more
     auto* dead = new CatalogueLookup(generations);  // a reader that never comes back
     CHECK(&dead->catalogue == &german->catalogue);
     const std::size_t bytes = KeptBytes(generations);
-    for (int round = 0; round < 100; ++round)
+    for (int round = 0; round < 10000; ++round)
         SwitchTo(generations, file, round % 2 ? German : French);
     CHECK(german->catalogue.index.slots != nullptr);  // still read
     CHECK(french->catalogue.index.slots == nullptr);  // German published last
