@@ -24,15 +24,36 @@ done
 # Wine's background processes start with the first program of a prefix and inherit its output;
 # starting them here, with their output going nowhere, keeps CTest from waiting on them. A test
 # that hangs fails after 5 minutes (the slowest takes seconds) rather than holding up the run.
-run_ctest() {
-  local dir=$1
+#
+# Under many programs at once, Wine 8's wineserver of a prefix now and then dies, and every
+# program of that prefix with it (seen as a run of tests that time out together, or Wine programs
+# that end with status 0 before they ran). So the tests of an architecture are dealt to three
+# prefixes, each with its own server and display, each running every third test: a server then
+# serves a third of the programs.
+shards=3
+per_shard=$(( jobs / shards > 0 ? jobs / shards : 1 ))
+run_shard() {
+  local dir=$1 shard=$2
   (
     export WINEARCH=$dir
     source scripts/wine-env.sh
-    cd "build/$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
-      '"$VR_WINE" cmd /c exit </dev/null >/dev/null 2>&1; ctest --output-on-failure --timeout 300 -j "$1"' _ "$jobs"
-  ) 2>&1 | tee "build/$dir/ctest.log"
-  return "${PIPESTATUS[0]}"
+    cd "build/$dir" && xvfb-run -a -n $((90 + 10 * shard)) -s "-screen 0 1280x1024x24" bash -c \
+      '"$VR_WINE" cmd /c exit </dev/null >/dev/null 2>&1
+       ctest --output-on-failure --timeout 300 -I "$2,,$3" -j "$1"' _ "$per_shard" "$shard" "$shards"
+  ) >"build/$dir/ctest-$shard.log" 2>&1
+}
+
+run_ctest() {
+  local dir=$1 status=0 pids=()
+  for shard in $(seq 1 "$shards"); do
+    run_shard "$dir" "$shard" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" || status=1
+  done
+  cat "build/$dir"/ctest-[0-9]*.log | tee "build/$dir/ctest.log"
+  return "$status"
 }
 
 failed=0
@@ -40,8 +61,11 @@ for dir in win32 win64; do
   run_ctest "$dir" || failed=1
 done
 echo
-echo "== Win32 tests of both architectures"
+echo "== Win32 tests of both architectures, by prefix"
 for dir in win32 win64; do
-  printf '%s: %s\n' "$dir" "$(grep -E 'tests passed|tests failed' "build/$dir/ctest.log" | tail -1)"
+  for shard in $(seq 1 "$shards"); do
+    printf '%s, prefix %s: %s\n' "$dir" "$shard" \
+      "$(grep -E 'tests passed|tests failed' "build/$dir/ctest-$shard.log" | tail -1)"
+  done
 done
 exit "$failed"
