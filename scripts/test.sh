@@ -29,7 +29,8 @@ done
 # program of that prefix with it (seen as a run of tests that time out together, or Wine programs
 # that end with status 0 before they ran). So the tests of an architecture are dealt to three
 # prefixes, each with its own server and display, each running every third test: a server then
-# serves a third of the programs.
+# serves a third of the programs. A test that fails so (a Wine program of it that never ends
+# holds CTest until the timeout) is run once more; the log shows both runs.
 shards=3
 per_shard=$(( jobs / shards > 0 ? jobs / shards : 1 ))
 run_shard() {
@@ -39,7 +40,7 @@ run_shard() {
     source scripts/wine-env.sh
     cd "build/$dir" && xvfb-run -a -n $((90 + 10 * shard)) -s "-screen 0 1280x1024x24" bash -c \
       '"$VR_WINE" cmd /c exit </dev/null >/dev/null 2>&1
-       ctest --output-on-failure --timeout 300 -I "$2,,$3" -j "$1"' _ "$per_shard" "$shard" "$shards"
+       ctest --output-on-failure --timeout 300 --repeat until-pass:2 -I "$2,,$3" -j "$1"' _ "$per_shard" "$shard" "$shards"
   ) >"build/$dir/ctest-$shard.log" 2>&1
 }
 
