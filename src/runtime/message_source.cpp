@@ -52,19 +52,16 @@ wchar_t* FileNameOf(wchar_t* path)
 
 } // namespace
 
-void ExecutableParts(wchar_t (&directory)[PathCapacity], wchar_t (&baseName)[PathCapacity])
+ExecutableStem ReadExecutableStem()
 {
-    directory[0] = baseName[0] = 0;
-    wchar_t* path = ReadExecutablePath();
-    if (!path)
-        return;
-    wchar_t* name = FileNameOf(path);
+    ExecutableStem stem = {ReadExecutablePath(), 0};
+    if (!stem.path)
+        return stem;
+    wchar_t* name = FileNameOf(stem.path);
     if (wchar_t* dot = std::wcsrchr(name, L'.'))
         *dot = 0;
-    CopyCut(baseName, PathCapacity, name);
-    *name = 0;
-    CopyCut(directory, PathCapacity, path);
-    std::free(path);
+    stem.nameStart = static_cast<size_t>(name - stem.path);
+    return stem;
 }
 
 // The resource stays mapped as long as the executable, which outlives the library: its bytes
@@ -92,9 +89,10 @@ const wchar_t* StoredLanguageValueName()
 {
     if (!state.EmbeddedBytes)
         return state.MessageFilePath;
-    wchar_t directory[PathCapacity];
-    ExecutableParts(directory, state.ValueNameBuffer);
+    ExecutableStem stem = ReadExecutableStem();
+    CopyCut(state.ValueNameBuffer, PathCapacity, stem.path ? stem.path + stem.nameStart : L"");
     AppendCut(state.ValueNameBuffer, PathCapacity, L".res");
+    std::free(stem.path);
     return state.ValueNameBuffer;
 }
 

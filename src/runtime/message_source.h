@@ -2,16 +2,21 @@
 // lies) and the language stored for it under HKEY_CURRENT_USER\Software\VERBARIUM.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/state.h"
 
 namespace vr {
 
-// The host executable's directory (with its last backslash) and base name (its file name less
-// the part from the last dot on), each cut to its buffer; empty when the system gives no path.
-// The path is read whole first, however long, so that a cut never changes the base name.
-void ExecutableParts(wchar_t (&directory)[PathCapacity], wchar_t (&baseName)[PathCapacity]);
+// The host executable's whole path, however long, less the part of its file name from the last
+// dot on, in a malloc'd block the caller frees; the base name begins at nameStart. A null path
+// when the system gives none.
+struct ExecutableStem {
+    wchar_t* path;
+    size_t nameStart;
+};
+ExecutableStem ReadExecutableStem();
 
 // Finds the executable's resource and makes it the message file (EmbeddedBytes); false when
 // there is none, or it holds no bytes.

@@ -26,18 +26,19 @@ extern "C" {
 
 namespace vr {
 
-// <executable name>.vr in the current directory if it exists there, else beside the executable.
-static const wchar_t* DefaultMessageFilePath(wchar_t (&result)[PathCapacity])
+// <executable name>.vr in the current directory if it exists there, else beside the executable,
+// written whole into the message file's path however deep the executable lies.
+static const wchar_t* DefaultMessageFilePath()
 {
-    wchar_t directory[PathCapacity], name[PathCapacity];
-    ExecutableParts(directory, name);
-    CopyCut(result, PathCapacity, name);
-    AppendCut(result, PathCapacity, L".vr");
-    if (_waccess(result, 0) != 0) {
-        CopyCut(result, PathCapacity, directory);
-        AppendCut(result, PathCapacity, name);
-        AppendCut(result, PathCapacity, L".vr");
-    }
+    wchar_t* result = state.MessageFilePath;
+    result[0] = 0;
+    ExecutableStem stem = ReadExecutableStem();
+    if (!stem.path)
+        return result;
+    std::swprintf(result, LongestPath, L"%ls.vr", stem.path + stem.nameStart);
+    if (_waccess(result, 0) != 0 && std::swprintf(result, LongestPath, L"%ls.vr", stem.path) < 0)
+        result[0] = 0;
+    std::free(stem.path);
     return result;
 }
 
@@ -169,9 +170,8 @@ int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startL
     state.InitOptions = options;
     CopyFilter(languageFilter);
     const wchar_t* phrase = passPhrase ? passPhrase : DefaultPassPhrase;
-    wchar_t defaultPath[PathCapacity];
     if (!path) {
-        path = DefaultMessageFilePath(defaultPath);
+        path = DefaultMessageFilePath();
         Diagnose(L"message file: none named, so the executable's name with .vr is looked for in the current "
                  L"directory, then beside the executable");
     }
