@@ -5,11 +5,14 @@
 // slot that holds USER32's LoadStringW is redirected, the system DLLs' too, since a common
 // control loads the program's strings by the program's instance handle; the translating loader
 // translates only strings of the program's own modules. The library's own slot is left alone:
-// it is the way to the loader itself. Slots bound later (delay-loaded USER32, DLLs loaded
-// later) are found by the walks that follow: at each DLL load and at each top-level window.
+// it is the way to the loader itself. A delay-load slot of USER32's LoadStringW is found by its
+// name before it is bound; slots of DLLs loaded later are found by the walks that follow: at
+// each DLL load and at each top-level window.
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
+#include <cstring>
 #include <cwchar>
 
 #include "runtime/diagnostics.h"
@@ -80,15 +83,125 @@ int RedirectImports(HMODULE module, DWORD imageSize, const IMAGE_DATA_DIRECTORY&
     return redirected;
 }
 
-// The slots of delay-loaded DLLs hold the real address only once bound; a later walk finds them.
+// Whether the NUL-terminated name at rva, inside the image, is `name` (in any case).
+bool NameAt(HMODULE module, DWORD imageSize, DWORD rva, const char* name)
+{
+    const size_t length = std::strlen(name);
+    const char* at = InImage<char>(module, imageSize, rva, static_cast<DWORD>(length + 1));
+    return at && _strnicmp(at, name, length) == 0 && at[length] == 0;
+}
+
+// An unbound slot leads to binding code of its own module; anything else is left to the walks.
+bool InModule(HMODULE module, DWORD imageSize, const void* address)
+{
+    const auto start = reinterpret_cast<uintptr_t>(module), at = reinterpret_cast<uintptr_t>(address);
+    return at >= start && at - start < imageSize;
+}
+
+// A delay-load slot of USER32's LoadStringW, found by its name whether bound or not: redirected
+// before its first call, it also serves a program that loads its strings before any window.
+int RedirectUnboundLoadString(HMODULE module, DWORD imageSize, const IMAGE_DELAYLOAD_DESCRIPTOR& descriptor)
+{
+    if (!(descriptor.Attributes.AllAttributes & 1) || !NameAt(module, imageSize, descriptor.DllNameRVA, "user32.dll"))
+        return 0;  // only the form whose fields are relative addresses
+    int redirected = 0;
+    for (DWORD offset = 0;; offset += sizeof(void*)) {
+        auto* name = InImage<uintptr_t>(module, imageSize, descriptor.ImportNameTableRVA + offset);
+        auto* slot = InImage<void*>(module, imageSize, descriptor.ImportAddressTableRVA + offset);
+        if (!name || !slot || !*name)
+            return redirected;
+        const bool byName = !(*name & IMAGE_ORDINAL_FLAG) && *name < imageSize;
+        if (byName && InModule(module, imageSize, *slot) &&
+            NameAt(module, imageSize, static_cast<DWORD>(*name) + 2, "LoadStringW"))  // behind the hint
+            redirected += RedirectUnboundImportSlot(slot, *slot) ? 1 : 0;
+    }
+}
+
+// The slots of delay-loaded DLLs: the bound ones by their content, USER32's unbound by name.
 int RedirectDelayImports(HMODULE module, DWORD imageSize, const IMAGE_DATA_DIRECTORY& directory)
 {
     int redirected = 0;
     const DWORD count = directory.Size / sizeof(IMAGE_DELAYLOAD_DESCRIPTOR);
     const auto* descriptors = InImage<IMAGE_DELAYLOAD_DESCRIPTOR>(module, imageSize, directory.VirtualAddress, count);
-    for (DWORD i = 0; descriptors && i < count && descriptors[i].DllNameRVA; ++i)
+    for (DWORD i = 0; descriptors && i < count && descriptors[i].DllNameRVA; ++i) {
         redirected += RedirectTable(module, imageSize, descriptors[i].ImportAddressTableRVA);
+        redirected += RedirectUnboundLoadString(module, imageSize, descriptors[i]);
+    }
     return redirected;
+}
+
+// Some linkers write delay-load descriptors without naming them in the delay-import directory
+// (Wine's own programs, for one). They are found, once per module, as a descriptor of relative
+// addresses whose name field holds the place of a "user32.dll" of the image; the search reads
+// each byte of the image a bounded number of times.
+constexpr int NamePlacesSought = 4;
+constexpr int RegionCapacity = 64;
+
+struct Region {
+    DWORD start, end;  // relative to the image
+};
+
+// The parts of the image that can be read (a page may be guarded or without access).
+int ReadableRegions(HMODULE module, DWORD imageSize, Region (&regions)[RegionCapacity])
+{
+    const auto* base = reinterpret_cast<const BYTE*>(module);
+    int count = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (DWORD at = 0; at < imageSize && count < RegionCapacity && VirtualQuery(base + at, &info, sizeof info);) {
+        const DWORD end = static_cast<DWORD>(std::min<uintptr_t>(
+            imageSize, reinterpret_cast<const BYTE*>(info.BaseAddress) - base + info.RegionSize));
+        const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                               PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+        if (info.State == MEM_COMMIT && (info.Protect & readable) && !(info.Protect & PAGE_GUARD))
+            regions[count++] = {at, end};
+        if (end <= at)
+            break;
+        at = end;
+    }
+    return count;
+}
+
+int FindNamePlaces(const char* bytes, const Region* regions, int regionCount, DWORD (&places)[NamePlacesSought])
+{
+    static const char name[] = "user32.dll";
+    int found = 0;
+    for (int r = 0; r < regionCount; ++r)
+        for (DWORD at = regions[r].start; at + sizeof name <= regions[r].end && found < NamePlacesSought; ++at)
+            if ((bytes[at] | 0x20) == 'u' && _strnicmp(bytes + at, name, sizeof name) == 0)
+                places[found++] = at;
+    return found;
+}
+
+// Each aligned word of the readable regions is compared with the few places found.
+int RedirectUnlistedDescriptors(HMODULE module, DWORD imageSize)
+{
+    Region regions[RegionCapacity];
+    const int regionCount = ReadableRegions(module, imageSize, regions);
+    DWORD places[NamePlacesSought];
+    const int count = FindNamePlaces(reinterpret_cast<const char*>(module), regions, regionCount, places);
+    const auto* bytes = reinterpret_cast<const BYTE*>(module);
+    int redirected = 0;
+    for (int r = 0; count && r < regionCount; ++r)
+        for (DWORD at = regions[r].start; at + sizeof(IMAGE_DELAYLOAD_DESCRIPTOR) <= regions[r].end; at += 4) {
+            const auto* candidate = reinterpret_cast<const IMAGE_DELAYLOAD_DESCRIPTOR*>(bytes + at);
+            for (int k = 0; k < count; ++k)
+                if (candidate->DllNameRVA == places[k] && candidate->Attributes.AllAttributes == 1)
+                    redirected += RedirectUnboundLoadString(module, imageSize, *candidate);
+        }
+    return redirected;
+}
+
+HMODULE searchedModules[ModuleCapacity];  // under walkLock: each module is searched once
+DWORD searchedCount = 0;
+
+bool FirstSearchOf(HMODULE module)
+{
+    for (DWORD i = 0; i < searchedCount; ++i)
+        if (searchedModules[i] == module)
+            return false;
+    if (searchedCount < ModuleCapacity)
+        searchedModules[searchedCount++] = module;
+    return true;
 }
 
 int RedirectModule(HMODULE module)
@@ -102,8 +215,12 @@ int RedirectModule(HMODULE module)
     int redirected = 0;
     if (present > IMAGE_DIRECTORY_ENTRY_IMPORT)
         redirected += RedirectImports(module, size, directories[IMAGE_DIRECTORY_ENTRY_IMPORT]);
-    if (present > IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT)
+    const bool listed = present > IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT &&
+                        directories[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].VirtualAddress;
+    if (listed)
         redirected += RedirectDelayImports(module, size, directories[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT]);
+    else if (FirstSearchOf(module) && IsProgramModule(reinterpret_cast<HINSTANCE>(module)))
+        redirected += RedirectUnlistedDescriptors(module, size);
     return redirected;
 }
 

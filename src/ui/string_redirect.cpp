@@ -255,9 +255,9 @@ void CountTranslated()
         TlsSetValue(translatedCountIndex, reinterpret_cast<void*>(TranslatedCount() + 1));
 }
 
-// Makes an aligned slot that holds `formerContent` lead to the loader of the next free entry,
-// which calls formerContent. The caller holds redirectLock. Null when redirected, else why not.
-const wchar_t* RedirectHolding(void* slot, void* formerContent)
+// Makes an aligned slot that holds `expected` lead to the loader of the next free entry, which
+// calls formerContent. The caller holds redirectLock. Null when redirected, else why not.
+const wchar_t* RedirectReplacing(void* slot, void* expected, void* formerContent)
 {
     if (!IsAligned(slot))
         return SlotSize == 8 ? L"it is not aligned on 8 bytes" : L"it is not aligned on 4 bytes";
@@ -266,10 +266,15 @@ const wchar_t* RedirectHolding(void* slot, void* formerContent)
     const int index = redirectedSlotCount;
     redirectedSlots[index] = {slot, formerContent};  // in place before any call can arrive through the slot
     PrepareTranslatedCount();
-    const wchar_t* why = ExchangeAddress(slot, formerContent, SlotLoaderAddress(index));
+    const wchar_t* why = ExchangeAddress(slot, expected, SlotLoaderAddress(index));
     if (!why)
         ++redirectedSlotCount;
     return why;
+}
+
+const wchar_t* RedirectHolding(void* slot, void* formerContent)
+{
+    return RedirectReplacing(slot, formerContent, formerContent);
 }
 
 // A slot that cannot be read, holds no address, or leads to a loader of the library's already
@@ -368,6 +373,16 @@ bool RedirectImportSlot(void* slot)
 {
     RedirectLock lock;
     return HoldsAddress(slot, ImportedLoadString()) && !RedirectHolding(slot, ImportedLoadString());
+}
+
+// A delay-load slot not bound yet holds its module's binding code. Its loader calls USER32's
+// LoadStringW itself, so the binding never runs for the slot and never writes the plain address
+// back over the redirection.
+bool RedirectUnboundImportSlot(void* slot, void* bindingCode)
+{
+    RedirectLock lock;
+    return HoldsAddress(slot, bindingCode) && !IsSlotLoader(bindingCode) &&
+           !RedirectReplacing(slot, bindingCode, ImportedLoadString());
 }
 
 void RedirectStringLoader(const void* codeAddress, void* slotAddress)

@@ -65,6 +65,8 @@ void RedirectSlot(void* slotAddress);
 void RestoreStringLoader();
 // Redirects a slot that holds USER32's LoadStringW; false when it holds anything else.
 bool RedirectImportSlot(void* slot);
+// Redirects a delay-load slot of LoadStringW that still holds its module's binding code.
+bool RedirectUnboundImportSlot(void* slot, void* bindingCode);
 // WholeProgram: every LoadStringW slot of every module (program_modules.cpp); the count redirected now.
 int RedirectEveryImportSlot();
 void RedirectWholeProgram();  // the same, with its diagnostic line

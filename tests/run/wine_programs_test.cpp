@@ -58,9 +58,6 @@ struct KnownMiss {
     std::string program, text, why;
 };
 const KnownMiss KnownMisses[] = {
-    {"regedit", "Registry Editor", "regedit loads its caption through its delay-loaded USER32 LoadStringW"},
-    {"regedit", "Export Registry File",
-     "regedit's string, loaded through the delay-loaded LoadStringW, handed to comdlg32 as the title"},
     {"regedit", "Save &in:", "comdlg32 loads its own string and sets it from its code (SetDlgItemText)"},
     {"regedit", "&Save", "comdlg32 loads its own string and sets it from its code (SetDlgItemText)"},
 };
