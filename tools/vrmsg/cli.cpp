@@ -9,7 +9,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#include <shellapi.h>
 #else
 #include <sys/stat.h>
 #endif
@@ -84,29 +83,6 @@ static std::wstring WidePath(const std::string& path)
     return wide;
 }
 
-static std::string Utf8(const wchar_t* text)
-{
-    int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string bytes(size_t(length > 0 ? length : 1), '\0');
-    if (length > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text, -1, &bytes[0], length, nullptr, nullptr);
-    bytes.resize(bytes.size() - 1);
-    return bytes;
-}
-
-Arguments CommandLineArguments(int argc, char** argv)
-{
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!wide)
-        return Arguments(argv, argv + argc);
-    Arguments args;
-    for (int i = 0; i < count; ++i)
-        args.push_back(Utf8(wide[i]));
-    LocalFree(wide);
-    return args;
-}
-
 // Windows refuses to open a directory as a file with "Permission denied"; its own name is clearer.
 std::FILE* OpenFile(const std::string& path, const char* mode)
 {
@@ -140,8 +116,6 @@ static bool RenameOver(const std::string& from, const std::string& to)
     return false;
 }
 #else
-Arguments CommandLineArguments(int argc, char** argv) { return Arguments(argv, argv + argc); }
-
 std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
 static bool RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
