@@ -1,6 +1,8 @@
 // The translation hook: dialogs and drop-down menus of the hooked thread are translated as they
-// open, before their window procedures see them. With FollowLanguageSwitch it also lets the
-// remembered texts know of windows whose text the host sets and of windows destroyed.
+// open, before their window procedures see them; with WholeProgram also the menu bars of
+// top-level windows, as each window is created and whenever its menu is set. With
+// FollowLanguageSwitch it also lets the remembered texts know of windows whose text the host
+// sets and of windows destroyed.
 #include "runtime/state.h"
 #include "ui/follow.h"
 #include "ui/ui.h"
@@ -14,10 +16,12 @@ namespace vr {
 static HHOOK hookHandle = nullptr;  // installed by VrInit on its thread, removed at unload
 static DWORD hookThread = 0;        // VrInit's thread
 
-// WholeProgram: the hooks of the threads started after VrInit, each removed as its thread ends.
+// WholeProgram: the hooks of the threads started after VrInit, each removed as its thread ends;
+// with a system command handler, each thread's hook of posted messages beside its translation hook.
 struct ThreadHook {
     DWORD thread;
     HHOOK hook;
+    HHOOK messageHook;
 };
 constexpr int ThreadHookCapacity = 256;
 static ThreadHook threadHooks[ThreadHookCapacity] = {};
@@ -26,6 +30,7 @@ static SRWLOCK threadHookLock = SRWLOCK_INIT;
 static WindowEventHandlers handlers = {};
 // The hook of posted messages on VrInit's thread, when a system command handler is set: a
 // choice in a system menu arrives as a posted WM_SYSCOMMAND, which the other hook never sees.
+// Every other hooked thread has one too (ThreadHook), since its windows have the submenu.
 static HHOOK messageHookHandle = nullptr;
 
 void SetWindowEventHandlers(const WindowEventHandlers& given) { handlers = given; }
@@ -50,7 +55,14 @@ static LRESULT CALLBACK MessageHookProc(int code, WPARAM wParam, LPARAM lParam)
     if (code == HC_ACTION && wParam == PM_REMOVE && message && message->message == WM_SYSCOMMAND &&
         handlers.systemCommand)
         handlers.systemCommand(message->wParam);
-    return CallNextHookEx(messageHookHandle, code, wParam, lParam);
+    return CallNextHookEx(nullptr, code, wParam, lParam);  // the handle is ignored
+}
+
+static HHOOK InstallMessageHook()
+{
+    if (!handlers.systemCommand)
+        return nullptr;
+    return SetWindowsHookExW(WH_GETMESSAGE, MessageHookProc, nullptr, GetCurrentThreadId());
 }
 
 // A top-level window of the whole program: its menu bar is translated before it is first drawn
@@ -62,6 +74,17 @@ static void ProgramWindowCreated(HWND window)
     RedirectEveryImportSlot();
     if (HMENU menu = GetMenu(window))
         SetupMenu(menu);
+}
+
+// A top-level window of the whole program that got or changed its menu bar after it was created:
+// SetMenu has the frame drawn anew, which WM_WINDOWPOSCHANGED tells with SWP_FRAMECHANGED. A bar
+// translated before is left alone (the MenuSet), so that DrawMenuBar's own change of the frame
+// ends there.
+static void ProgramFrameChanged(HWND window, LPARAM position)
+{
+    const auto* change = reinterpret_cast<const WINDOWPOS*>(position);
+    if ((state.InitOptions & WholeProgram) && change && (change->flags & SWP_FRAMECHANGED) && IsTopLevel(window))
+        UpdateWindowMenu(window);
 }
 
 static void TranslateMenuIfAny(WPARAM menu)
@@ -76,6 +99,9 @@ static void HandleSentMessage(const CWPSTRUCT& record)
     case WM_CREATE:
         ProgramWindowCreated(record.hwnd);
         TopLevelCreated(record.hwnd);
+        break;
+    case WM_WINDOWPOSCHANGED:
+        ProgramFrameChanged(record.hwnd, record.lParam);
         break;
     case WM_INITDIALOG:
         SetupDialog(record.hwnd);
@@ -105,8 +131,8 @@ HHOOK InstallTranslationHook()
 {
     hookHandle = SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId());
     hookThread = GetCurrentThreadId();
-    if (hookHandle && handlers.systemCommand)
-        messageHookHandle = SetWindowsHookExW(WH_GETMESSAGE, MessageHookProc, nullptr, GetCurrentThreadId());
+    if (hookHandle)
+        messageHookHandle = InstallMessageHook();
     return hookHandle;
 }
 
@@ -124,21 +150,38 @@ bool HasTranslationHook()
     return hooked;
 }
 
-void HookCurrentThread()
+static void Unhook(const ThreadHook& hooks)
 {
-    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId());
-    if (!hook)
-        return;
+    if (hooks.hook)
+        UnhookWindowsHookEx(hooks.hook);
+    if (hooks.messageHook)
+        UnhookWindowsHookEx(hooks.messageHook);
+}
+
+// False when every slot is taken.
+static bool Keep(const ThreadHook& hooks)
+{
     AcquireSRWLockExclusive(&threadHookLock);
+    bool kept = false;
     for (ThreadHook& slot : threadHooks)
         if (!slot.hook) {
-            slot = {GetCurrentThreadId(), hook};
-            hook = nullptr;
+            slot = hooks;
+            kept = true;
             break;
         }
     ReleaseSRWLockExclusive(&threadHookLock);
-    if (hook)  // no room: a hook that unload could not remove must not stay
-        UnhookWindowsHookEx(hook);
+    return kept;
+}
+
+void HookCurrentThread()
+{
+    ThreadHook hooks = {GetCurrentThreadId(),
+                        SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId()), nullptr};
+    if (!hooks.hook)
+        return;
+    hooks.messageHook = InstallMessageHook();
+    if (!Keep(hooks))  // no room: hooks that unload could not remove must not stay
+        Unhook(hooks);
 }
 
 void UnhookCurrentThread()
@@ -146,7 +189,7 @@ void UnhookCurrentThread()
     AcquireSRWLockExclusive(&threadHookLock);
     for (ThreadHook& slot : threadHooks)
         if (slot.hook && slot.thread == GetCurrentThreadId()) {
-            UnhookWindowsHookEx(slot.hook);
+            Unhook(slot);
             slot = {};
         }
     ReleaseSRWLockExclusive(&threadHookLock);
@@ -161,7 +204,7 @@ void RemoveTranslationHook()
     AcquireSRWLockExclusive(&threadHookLock);
     for (ThreadHook& slot : threadHooks)
         if (slot.hook) {
-            UnhookWindowsHookEx(slot.hook);
+            Unhook(slot);
             slot = {};
         }
     ReleaseSRWLockExclusive(&threadHookLock);

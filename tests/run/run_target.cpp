@@ -11,6 +11,9 @@
 //                 as its window is created, and a dialog of a thread started later
 //   sysmenu       the Language submenu of a window's system menu, before and after choosing
 //                 the language not checked, and a dialog's caption before and after
+//   sysmenu-thread  the same, with the window and the dialog on a thread started later
+//   setmenu       the menu bar of a window that gets it with SetMenu after it was created, and
+//                 then another one in its place
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -235,6 +238,51 @@ int ShowSystemMenu()
     return 0;
 }
 
+DWORD WINAPI ShowSystemMenuThread(LPVOID)
+{
+    ShowSystemMenu();
+    return 0;
+}
+
+int ShowSystemMenuOnThread()
+{
+    HANDLE thread = CreateThread(nullptr, 0, ShowSystemMenuThread, nullptr, 0, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return 0;
+}
+
+// A bar of one popup with one item, made from code.
+HMENU MenuBar(const wchar_t* popupText)
+{
+    HMENU popup = CreatePopupMenu();
+    AppendMenuW(popup, MF_STRING, 301, L"Own &item");
+    HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), popupText);
+    return bar;
+}
+
+int ShowSetMenu()
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"RunTargetFrame";
+    RegisterClassW(&windowClass);
+    HWND frame = CreateWindowW(L"RunTargetFrame", L"Frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                               windowClass.hInstance, nullptr);
+    SetMenu(frame, LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(300)));
+    Print(L"menu set later: " + ItemTextAt(GetMenu(frame), 0));
+    ShowWindow(frame, SW_SHOW);
+    HMENU first = GetMenu(frame);
+    SetMenu(frame, MenuBar(L"&Second menu"));
+    DestroyMenu(first);
+    Print(L"menu changed: " + ItemTextAt(GetMenu(frame), 0));
+    Print(L"its item: " + ItemTextAt(GetSubMenu(GetMenu(frame), 0), 0));
+    DestroyWindow(frame);
+    return 0;
+}
+
 } // namespace
 
 int main()
@@ -253,6 +301,10 @@ int main()
         return ShowWholeProgram();
     if (mode == L"sysmenu")
         return ShowSystemMenu();
+    if (mode == L"sysmenu-thread")
+        return ShowSystemMenuOnThread();
+    if (mode == L"setmenu")
+        return ShowSetMenu();
     if (mode == L"pages")
         return CountWritableExecutable();
     return ShowArguments();

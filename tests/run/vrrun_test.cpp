@@ -139,16 +139,43 @@ TEST_CASE("a Language submenu in the system menu: the file's languages, the curr
                           {German, u"French", u"Französisch"},   {German, u"Start caption", u"Starttitel"},
                           {French, u"Language", u"Langue"},      {French, u"German", u"Allemand"},
                           {French, u"French", u"Français"},      {French, u"Start caption", u"Titre de départ"}});
-    const ChildRun run = RunVrrun(L"--messages " + Quoted(file) + L" --lang 0407 " + Quoted(Target()) + L" sysmenu");
-    const ChildRun unfollowed =
-        RunVrrun(L"--no-follow --messages " + Quoted(file) + L" --lang 0407 " + Quoted(Target()) + L" sysmenu");
+    // The window on the program's main thread, and on a thread it starts later.
+    for (const wchar_t* mode : {L" sysmenu", L" sysmenu-thread"}) {
+        const ChildRun run = RunVrrun(L"--messages " + Quoted(file) + L" --lang 0407 " + Quoted(Target()) + mode);
+        ForgetStoredLanguage(file);
+        const ChildRun unfollowed =
+            RunVrrun(L"--no-follow --messages " + Quoted(file) + L" --lang 0407 " + Quoted(Target()) + mode);
+        ForgetStoredLanguage(file);
+        CAPTURE(Utf8(mode));
+        INFO("following:\n" << run.output << "not following:\n" << unfollowed.output);
+        // The list in the order of the languages' English names: French, German.
+        CHECK(Contains(run.output, "before: Sprache: Französisch [Deutsch]; caption: Starttitel\n"));
+        CHECK(Contains(run.output, "after: Langue: [Français] Allemand; caption: Titre de départ\n"));
+        CHECK(Contains(unfollowed.output, "after: Langue: [Français] Allemand; caption: Starttitel\n"));
+        CHECK_FALSE(Contains(unfollowed.output, "caption: Titre de départ"));
+    }
+}
+
+TEST_CASE("a menu bar set with SetMenu after the window was created is translated as it is set, and its successor")
+{
+    ScratchDirectory directory;
+    const std::wstring file = directory.Write(L"setmenu.vr", {{German, u"&Own menu", u"&Eigenes Menü"},
+                                                               {German, u"&Second menu", u"&Zweites Menü"},
+                                                               {German, u"Own &item", u"Eigener &Eintrag"}});
+    const ChildRun run = RunVrrun(L"--messages " + Quoted(file) + L" --lang 0407 " + Quoted(Target()) + L" setmenu");
     ForgetStoredLanguage(file);
-    INFO("following:\n" << run.output << "not following:\n" << unfollowed.output);
-    // The list in the order of the languages' English names: French, German.
-    CHECK(Contains(run.output, "before: Sprache: Französisch [Deutsch]; caption: Starttitel\n"));
-    CHECK(Contains(run.output, "after: Langue: [Français] Allemand; caption: Titre de départ\n"));
-    CHECK(Contains(unfollowed.output, "; caption: Starttitel\n"));
-    CHECK_FALSE(Contains(unfollowed.output, "caption: Titre de départ"));
+    const ChildRun direct = RunChild(Quoted(Target()) + L" setmenu");
+    INFO("through vrrun:\n" << run.output << "started directly:\n" << direct.output);
+    CHECK(run.exitCode == 0);
+    const std::pair<std::string, std::string> lines[] = {
+        {"menu set later: &Eigenes Menü\n", "menu set later: &Own menu\n"},
+        {"menu changed: &Zweites Menü\n", "menu changed: &Second menu\n"},
+        {"its item: Eigener &Eintrag\n", "its item: Own &item\n"},
+    };
+    for (const auto& [translated, original] : lines) {
+        CHECK(Contains(run.output, translated));
+        CHECK(Contains(direct.output, original));
+    }
 }
 
 TEST_CASE("--pseudo: every text the library handles pseudo-translated as vrmsg pseudo does, no message file")
