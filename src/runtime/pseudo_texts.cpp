@@ -4,7 +4,9 @@
 
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "catalogue/pseudo.h"
 
@@ -15,6 +17,8 @@ namespace {
 SRWLOCK pseudoLock = SRWLOCK_INIT;
 // Node-based: a text's place never moves once made.
 std::unordered_map<std::wstring, std::wstring>* pseudoTexts = nullptr;
+// The pseudo texts of pseudoTexts, which they point into.
+std::unordered_set<std::wstring_view>* pseudoResults = nullptr;
 
 std::string Utf8Of(const wchar_t* text)
 {
@@ -42,7 +46,17 @@ const wchar_t* MakePseudoText(const wchar_t* text)
         return text;
     if (!pseudoTexts)
         pseudoTexts = new std::unordered_map<std::wstring, std::wstring>;
-    return pseudoTexts->emplace(text, WideOf(pseudo::Translate(utf8))).first->second.c_str();
+    if (!pseudoResults)
+        pseudoResults = new std::unordered_set<std::wstring_view>;
+    auto made = pseudoTexts->emplace(text, WideOf(pseudo::Translate(utf8))).first;
+    try {
+        if (made->second != made->first)
+            pseudoResults->insert(made->second);
+    } catch (...) {
+        pseudoTexts->erase(made);  // a pseudo text is handed out only when it is known as one
+        throw;
+    }
+    return made->second.c_str();
 }
 
 } // namespace
@@ -61,6 +75,16 @@ const wchar_t* PseudoText(const wchar_t* text)
     }
     ReleaseSRWLockExclusive(&pseudoLock);
     return answer;
+}
+
+bool IsPseudoResult(const wchar_t* text)
+{
+    if (!text || !*text)
+        return false;
+    AcquireSRWLockShared(&pseudoLock);
+    const bool found = pseudoResults && pseudoResults->count(text) != 0;
+    ReleaseSRWLockShared(&pseudoLock);
+    return found;
 }
 
 } // namespace vr

@@ -9,5 +9,7 @@ namespace vr {
 // The pseudo-translation of text; text itself when it has none (an empty text, or one that has
 // no UTF-8 form) or when no memory is left for it.
 const wchar_t* PseudoText(const wchar_t* text);
+// Whether text is a pseudo text PseudoText handed out (and not its own source).
+bool IsPseudoResult(const wchar_t* text);
 
 } // namespace vr

@@ -1,6 +1,6 @@
 // The rule for texts a program sets from its code, and the mark of the library's own window
 // texts. A text is shown as the library shows a dialog's texts (WindowRuleText); only a text that
-// then differs costs a copy. The library's own WM_SETTEXT must not be translated a second time:
+// then differs costs a copy; a text the library produced itself passes as it is. The library's own WM_SETTEXT must not be translated a second time:
 // on the window's own thread a per-thread mark says so, on another thread a window property,
 // which the window procedure only reads while such a setting is under way.
 #include "ui/code_texts.h"
@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cwchar>
 
+#include "runtime/answers.h"
 #include "runtime/state.h"
 #include "ui/ui.h"
 
@@ -25,6 +26,17 @@ std::atomic<int> settingsFromOtherThreads{0};
 
 bool IsTooLongForRecords(const wchar_t* text) { return std::wcslen(text) >= CodeTextCapacity; }
 
+// A text the library produced, handed back by the program (read from a window and set again, or
+// set by a system DLL from a string the library translated), is shown as it is: "$$" stays once
+// and a translation is not looked up as a source a second time.
+bool IsLibraryText(const wchar_t* text)
+{
+    const size_t length = std::wcslen(text);
+    if ((state.InitOptions & MarkProcessedTexts) && length >= 2 && std::wcscmp(text + length - 2, L"$$") == 0)
+        return true;
+    return IsLibraryAnswer(text);
+}
+
 } // namespace
 
 bool IsTranslatingCodeTexts() { return (state.InitOptions & TranslateCodeTexts) != 0; }
@@ -41,7 +53,7 @@ bool CodeTextShown(const wchar_t* source, std::wstring& shown)
         CatalogueLookup hold(state.catalogues);
         wchar_t marked[MarkedTextCapacity];
         const wchar_t* rule = WindowRuleText(source, marked);
-        if (!rule || rule == source)
+        if (!rule || rule == source || IsLibraryText(source))
             return false;
         shown.assign(rule);
         return true;

@@ -8,7 +8,8 @@
 //   whole         what a program not built for the library shows: its strings loaded by itself,
 //                 by a pointer (buffer length 0), by a DLL loaded later and by the common
 //                 controls (a property-sheet page title), a system DLL's own string, its menu bar
-//                 as its window is created, and a dialog of a thread started later
+//                 as its window is created, a dialog of a thread started later, and texts it
+//                 reads back and sets again (a label's, the page title's)
 //   sysmenu       the Language submenu of a window's system menu, before and after choosing
 //                 the language not checked, and a dialog's caption before and after
 //   sysmenu-thread  the same, with the window and the dialog on a thread started later
@@ -141,8 +142,23 @@ std::wstring PageTitle()
     item.pszText = text;
     item.cchTextMax = 256;
     SendMessageW(PropSheet_GetTabControl(sheet), TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    Print(L"page title: " + std::wstring(text));
+    SendMessageW(PropSheet_GetTabControl(sheet), TCM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(PropSheet_GetTabControl(sheet), TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
     DestroyWindow(sheet);
     return text;
+}
+
+// A label's text set from the program's code, read back and set again.
+std::wstring LabelSetAgain()
+{
+    HWND label = CreateWindowW(L"Static", L"", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowTextW(label, L"Set from code");
+    Print(L"code text: " + WindowText(label));
+    SetWindowTextW(label, WindowText(label).c_str());
+    const std::wstring shown = WindowText(label);
+    DestroyWindow(label);
+    return shown;
 }
 
 std::wstring MenuBarItem()
@@ -174,7 +190,8 @@ int ShowWholeProgram()
     Print(L"own string: " + LoadedString(GetModuleHandleW(nullptr), 200));
     Print(L"pointed string: " + PointedString(200));
     Print(L"plugin string: " + PluginString());
-    Print(L"page title: " + PageTitle());
+    Print(L"page title set again: " + PageTitle());
+    Print(L"code text set again: " + LabelSetAgain());
     Print(L"system string: " + LoadedString(GetModuleHandleW(L"user32.dll"), 2));
     Print(L"menu bar: " + MenuBarItem());
     HANDLE thread = CreateThread(nullptr, 0, ShowThreadDialog, nullptr, 0, nullptr);

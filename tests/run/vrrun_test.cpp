@@ -104,6 +104,7 @@ TEST_CASE("the whole program: its strings whoever loads them, its menu bar, its 
                                                              {German, u"Page title", u"Seitentitel"},
                                                              {German, u"&Own menu", u"&Eigenes Menü"},
                                                              {German, u"Start caption", u"Starttitel"},
+                                                             {German, u"Set from code", u"Aus dem Code"},
                                                              {German, u"Error", u"Fehler"}});
     const ChildRun run = RunVrrun(L"--messages " + Quoted(file) + L" --lang 0407 " + Quoted(Target()) + L" whole");
     const ChildRun direct = RunChild(Quoted(Target()) + L" whole");
@@ -116,6 +117,9 @@ TEST_CASE("the whole program: its strings whoever loads them, its menu bar, its 
         {"pointed string: Eigener Text\n", "pointed string: Own string\n"},
         {"plugin string: Eigener Text\n", "plugin string: Own string\n"},
         {"page title: Seitentitel\n", "page title: Page title\n"},
+        {"page title set again: Seitentitel\n", "page title set again: Page title\n"},
+        {"code text: Aus dem Code\n", "code text: Set from code\n"},
+        {"code text set again: Aus dem Code\n", "code text set again: Set from code\n"},
         {"menu bar: &Eigenes Menü\n", "menu bar: &Own menu\n"},
         {"later thread's dialog: Starttitel\n", "later thread's dialog: Start caption\n"},
     };
@@ -178,7 +182,7 @@ TEST_CASE("a menu bar set with SetMenu after the window was created is translate
     }
 }
 
-TEST_CASE("--pseudo: every text the library handles pseudo-translated as vrmsg pseudo does, no message file")
+TEST_CASE("--pseudo: every text the library handles pseudo-translated once, as vrmsg pseudo does, no message file")
 {
     ScratchDirectory directory;  // the current directory, holding no message file
     CopyFileW(Target().c_str(), directory.PathOf(L"target.exe").c_str(), FALSE);
@@ -191,6 +195,8 @@ TEST_CASE("--pseudo: every text the library handles pseudo-translated as vrmsg p
     const std::pair<std::string, std::string> lines[] = {
         {"own string: ", "Own string"},  {"pointed string: ", "Own string"}, {"plugin string: ", "Own string"},
         {"page title: ", "Page title"},  {"menu bar: ", "&Own menu"},       {"later thread's dialog: ", "Start caption"},
+        {"page title set again: ", "Page title"}, {"code text: ", "Set from code"},
+        {"code text set again: ", "Set from code"},
     };
     for (const auto& [label, text] : lines)
         CHECK(Contains(run.output, label + vr::pseudo::Translate(text) + "\n"));

@@ -6,6 +6,7 @@
 #include <doctest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <prsht.h>
 
 #include <functional>
 #include <memory>
@@ -42,6 +43,7 @@ const Record Records[] = {
     {L"Tip", L"Hinweis", L"Astuce"},
     {L"Root", L"Wurzel", L"Racine"},
     {L"Zebra", L"Apfel", L"Pomme"},
+    {L"Apfel", L"Birne", L"Poire"},  // in German a translation too: shown as given there
     {L"Mango", L"Zitrone", L"Citron"},
     {L"Question", L"Frage", L"Demande"},
     {L"Really quit?", L"Wirklich beenden?", L"Vraiment quitter ?"},
@@ -60,9 +62,18 @@ std::vector<vr::MessageRecord> MessageRecords()
     return records;
 }
 
+bool IsTranslationIn(const std::wstring& text, unsigned language)
+{
+    for (const Record& record : Records)
+        if ((language == German ? record.german : record.french) == text && record.source != text)
+            return true;
+    return false;
+}
+
 // What a text shows in a language, by the rules of every window text: without its grave accent
 // and untranslated when it has one; as it is when it holds "(C) ", its translation is empty or
-// it is longer than any record's text;
+// it is longer than any record's text, and when the library produced it (a translation in that
+// language, or a text ending in "$$" under MarkProcessedTexts);
 // else translated, or as it is without a translation, and with "$$" behind under MarkProcessedTexts.
 std::wstring Shown(const std::wstring& text, unsigned language)
 {
@@ -71,6 +82,9 @@ std::wstring Shown(const std::wstring& text, unsigned language)
         return text;
     if (text[0] == L'`')
         return text.substr(1);
+    const bool marked = text.size() >= 2 && text.compare(text.size() - 2, 2, L"$$") == 0;
+    if ((Marking && marked) || IsTranslationIn(text, language))
+        return text;
     std::wstring shown = text;
     for (const Record& record : Records) {
         if (record.source != text)
@@ -201,6 +215,45 @@ std::wstring TipText(HWND tip, HWND host)
 
 HWND ToolTip(HWND host) { return CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP, 0, 0, 0, 0, host, nullptr, GetModuleHandleW(nullptr), nullptr); }
 
+// A modeless property sheet of the host with one page from a template in memory captioned `title`.
+HWND PropertySheetOf(HWND host, const wchar_t* caption, const std::wstring& title)
+{
+    static std::vector<WORD> page;
+    page = DialogTemplate(title, {{L"", 0x0082, L"`label", 11, SS_LEFT}}, DS_SETFONT | WS_CHILD | WS_CAPTION);
+    PROPSHEETPAGEW sheetPage = {};
+    sheetPage.dwSize = sizeof sheetPage;
+    sheetPage.dwFlags = PSP_DLGINDIRECT;
+    sheetPage.pResource = reinterpret_cast<LPCDLGTEMPLATEW>(page.data());
+    HPROPSHEETPAGE pages[] = {CreatePropertySheetPageW(&sheetPage)};
+    PROPSHEETHEADERW header = {};
+    header.dwSize = sizeof header;
+    header.dwFlags = PSH_MODELESS;
+    header.hwndParent = host;
+    header.pszCaption = caption;
+    header.nPages = 1;
+    header.phpage = pages;
+    return reinterpret_cast<HWND>(PropertySheetW(&header));
+}
+
+// What a control shows after the program read its text back and gave it the same again; the
+// first reading is checked to be the same as the second.
+template <class Set, class Read> std::wstring SetAgain(Set set, Read read)
+{
+    const std::wstring first = read();
+    set(first);
+    const std::wstring again = read();
+    CHECK(again == first);
+    return again;
+}
+
+void SetTabText(HWND tab, const std::wstring& text)
+{
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<wchar_t*>(text.c_str());
+    SendMessageW(tab, TCM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
 // Message boxes: read at WM_INITDIALOG's return (the box's texts are set then) and closed at once.
 std::wstring boxCaption, boxText;
 HHOOK boxHook;
@@ -266,6 +319,17 @@ const std::vector<Case> Cases = {
          return TextOf(label);
      }},
     {"static", "SetWindowTextW", std::wstring(5000, L'x'), [](HWND host, const std::wstring& text) {
+         HWND label = Child(host, L"Static");
+         SetWindowTextW(label, text.c_str());
+         return TextOf(label);
+     }},
+    {"static", "SetWindowTextW, read back and set again", L"Open", [](HWND host, const std::wstring& text) {
+         HWND label = Child(host, L"Static");
+         SetWindowTextW(label, text.c_str());
+         return SetAgain([&](const std::wstring& shown) { SetWindowTextW(label, shown.c_str()); },
+                         [&] { return TextOf(label); });
+     }},
+    {"static", "SetWindowTextW", L"Apfel", [](HWND host, const std::wstring& text) {
          HWND label = Child(host, L"Static");
          SetWindowTextW(label, text.c_str());
          return TextOf(label);
@@ -338,6 +402,30 @@ const std::vector<Case> Cases = {
          CHECK(SendMessageW(tab, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) == 0);
          return TabText(tab, 0);
      }},
+    {"tab", "TCM_SETITEMW, read back and set again", L"Size", [](HWND host, const std::wstring& text) {
+         HWND tab = Child(host, WC_TABCONTROLW);
+         TCITEMW item = {};
+         item.mask = TCIF_TEXT;
+         item.pszText = const_cast<wchar_t*>(text.c_str());
+         SendMessageW(tab, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+         return SetAgain([&](const std::wstring& shown) { SetTabText(tab, shown); }, [&] { return TabText(tab, 0); });
+     }},
+    {"property sheet", "page title of its template, read back and set again", L"General",
+     [](HWND host, const std::wstring& text) {
+         HWND sheet = PropertySheetOf(host, L"`sheet", text);
+         HWND tab = PropSheet_GetTabControl(sheet);
+         std::wstring shown =
+             SetAgain([&](const std::wstring& again) { SetTabText(tab, again); }, [&] { return TabText(tab, 0); });
+         DestroyWindow(sheet);
+         return shown;
+     }},
+    {"property sheet", "caption, read back and set again", L"Open", [](HWND host, const std::wstring& text) {
+         HWND sheet = PropertySheetOf(host, text.c_str(), L"`page");
+         std::wstring shown = SetAgain([&](const std::wstring& again) { SetWindowTextW(sheet, again.c_str()); },
+                                       [&] { return TextOf(sheet); });
+         DestroyWindow(sheet);
+         return shown;
+     }},
     {"tab", "TCM_INSERTITEMA", L"Save", [](HWND host, const std::wstring& text) {
          HWND tab = Child(host, WC_TABCONTROLW);
          std::string ansi = Ansi(text);
@@ -371,6 +459,14 @@ const std::vector<Case> Cases = {
          SendMessageW(list, LB_SETITEMDATA, index, 4711);
          CHECK(SendMessageW(list, LB_GETITEMDATA, index, 0) == 4711);
          return ListText(list, LB_GETTEXT, index);
+     }},
+    {"list box", "LB_GETTEXT, added again", L"Root", [](HWND host, const std::wstring& text) {
+         HWND list = Child(host, WC_LISTBOXW);
+         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+         const std::wstring first = ListText(list, LB_GETTEXT, 0);
+         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(first.c_str()));
+         CHECK(ListText(list, LB_GETTEXT, 1) == first);
+         return first;
      }},
     {"list box", "LB_INSERTSTRING", L"Save", [](HWND host, const std::wstring& text) {
          HWND list = Child(host, WC_LISTBOXW);

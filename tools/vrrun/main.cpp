@@ -232,7 +232,8 @@ bool PrepareStart(const Options& options, const std::wstring& program, LibrarySt
     if (!FileExists(start.libraryPath))
         return why = L"no " + std::wstring(WidthName(OwnWidth)) + L" library beside vrrun: " + start.libraryPath +
                      L" is missing", false;
-    start.options = WholeProgram | LanguageInSystemMenu | MirrorRightToLeft | (options.follow ? static_cast<uint32_t>(FollowLanguageSwitch) : 0u);
+    start.options = WholeProgram | LanguageInSystemMenu | MirrorRightToLeft | TranslateCodeTexts |
+                    (options.follow ? static_cast<uint32_t>(FollowLanguageSwitch) : 0u);
     start.flags = (options.verbose ? static_cast<uint32_t>(vr::RunVerbose) : 0u) |
                   (options.pseudo ? static_cast<uint32_t>(vr::RunPseudo) : 0u);
     start.recordFile = options.record.empty() ? L"" : FullPath(options.record);
