@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -117,6 +118,24 @@ void SetUpDialog(const Subclassed& entry, const MessageCall& call)
         SetupDialog(call.window);
 }
 
+// A window the program creates with a title (CreateWindowEx's name) shows it translated; the
+// controls of a dialog get theirs from the dialog's setup instead, and a window text is stored
+// by DefWindowProc at WM_NCCREATE, before the program's procedure has its data.
+void TranslateCreationText(const MessageCall& call)
+{
+    const auto* created = reinterpret_cast<const CREATESTRUCTW*>(call.lParam);
+    if (call.kind != ControlKind::Plain || !created || KindOfClass(created->hwndParent) == ControlKind::Dialog)
+        return;
+    wchar_t buffer[CodeTextCapacity];
+    const wchar_t* source = WideSource(created->lpszName, call.narrow, buffer);
+    std::wstring shown;
+    const bool differs = source && CodeTextShown(source, shown);
+    if (IsFollowing() && source && source[0])
+        FollowCodeText(call.window, source, differs ? shown.c_str() : source);
+    if (differs)
+        DefWindowProcW(call.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+}
+
 LRESULT HandleMessage(const Subclassed& entry, const MessageCall& call)
 {
     LRESULT result = 0;
@@ -130,6 +149,8 @@ LRESULT HandleMessage(const Subclassed& entry, const MessageCall& call)
     if (TranslateControlMessage(call, result))
         return result;
     result = PassOn(call);
+    if (call.message == WM_NCCREATE && result)
+        TranslateCreationText(call);
     if (call.message == WM_NOTIFY && (entry.kind == ControlKind::Plain || entry.kind == ControlKind::Dialog))
         TranslateTipAnswer(call);  // a control that passes its tooltip's question on has its parent answer
     return result;

@@ -1,6 +1,7 @@
 // The rule for texts a program sets from its code, and the mark of the library's own window
 // texts. A text is shown as the library shows a dialog's texts (WindowRuleText); only a text that
-// then differs costs a copy; a text the library produced itself passes as it is. The library's own WM_SETTEXT must not be translated a second time:
+// then differs costs a copy; a text the library produced itself passes as it is. Under
+// vrrun --record every text given is recorded, so that texts of a program's data reach translators. The library's own WM_SETTEXT must not be translated a second time:
 // on the window's own thread a per-thread mark says so, on another thread a window property,
 // which the window procedure only reads while such a setting is under way.
 #include "ui/code_texts.h"
@@ -9,6 +10,7 @@
 #include <cwchar>
 
 #include "runtime/answers.h"
+#include "runtime/record.h"
 #include "runtime/state.h"
 #include "ui/ui.h"
 
@@ -50,6 +52,8 @@ bool CodeTextShown(const wchar_t* source, std::wstring& shown)
     if (!IsTextPointer(source) || source[0] == 0 || IsTooLongForRecords(source))
         return false;
     try {
+        if (IsRecording() && MarkOf(source) == TextMark::None && !IsLibraryText(source))
+            RecordCodeText(source);
         CatalogueLookup hold(state.catalogues);
         wchar_t marked[MarkedTextCapacity];
         const wchar_t* rule = WindowRuleText(source, marked);

@@ -334,6 +334,18 @@ const std::vector<Case> Cases = {
          SetWindowTextW(label, text.c_str());
          return TextOf(label);
      }},
+    {"main window", "CreateWindowExW's title", L"General", [](HWND, const std::wstring& text) {
+         HWND window = CreateWindowExW(0, HostClass, text.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                       nullptr, GetModuleHandleW(nullptr), nullptr);
+         std::wstring shown = TextOf(window);
+         DestroyWindow(window);
+         return shown;
+     }},
+    {"static", "CreateWindowExW's title (ANSI)", L"Size", [](HWND host, const std::wstring& text) {
+         HWND label = CreateWindowExA(0, "Static", Ansi(text).c_str(), WS_CHILD, 0, 0, 100, 20, host, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+         return TextOf(label);
+     }},
     {"button", "SetDlgItemTextW", L"Save", [](HWND host, const std::wstring& text) {
          Child(host, L"Button", BS_PUSHBUTTON, 77);
          SetDlgItemTextW(host, 77, text.c_str());
