@@ -53,7 +53,8 @@ struct ClassKind {
 };
 constexpr ClassKind ClassKinds[] = {
     {L"#32770", ControlKind::Dialog},           {L"ListBox", ControlKind::ListBox},
-    {L"ComboBox", ControlKind::ComboBox},       {L"SysListView32", ControlKind::ListView},
+    {L"ComboBox", ControlKind::ComboBox},       {L"ComboBoxEx32", ControlKind::ComboBoxEx},
+    {L"SysListView32", ControlKind::ListView},
     {L"SysHeader32", ControlKind::Header},      {L"SysTabControl32", ControlKind::Tab},
     {L"SysTreeView32", ControlKind::TreeView},  {L"msctls_statusbar32", ControlKind::StatusBar},
     {L"ToolbarWindow32", ControlKind::ToolBar}, {L"tooltips_class32", ControlKind::ToolTip},

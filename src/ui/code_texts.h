@@ -42,8 +42,8 @@ void HookCodeTextThread();
 void UnhookCodeTextThread();
 
 // The window procedure's part for one message: true when it was handled (`result` set).
-enum class ControlKind { Plain, Dialog, ListBox, ComboBox, ListView, Header, Tab, TreeView, StatusBar,
-                         ToolBar, ToolTip, Unsubclassed };
+enum class ControlKind { Plain, Dialog, ListBox, ComboBox, ComboBoxEx, ListView, Header, Tab, TreeView,
+                         StatusBar, ToolBar, ToolTip, Unsubclassed };
 struct MessageCall {
     ControlKind kind;
     WNDPROC former;

@@ -28,13 +28,21 @@ bool IsSearch(UINT message)
            message == CB_FINDSTRING || message == CB_FINDSTRINGEXACT || message == CB_SELECTSTRING;
 }
 
+// Items no switch shows anew: their controls cannot be read back item by item in place.
+bool IsUnfollowedItem(const MessageCall& call)
+{
+    return call.kind == ControlKind::ComboBoxEx ||
+           (call.kind == ControlKind::ListView && call.message != LVM_INSERTCOLUMNW && call.message != LVM_INSERTCOLUMNA &&
+            call.message != LVM_SETCOLUMNW && call.message != LVM_SETCOLUMNA);
+}
+
 // With FollowLanguageSwitch an item is remembered by what it shows, a search is not.
 bool Shows(const MessageCall& call, const wchar_t* source, std::wstring& shown)
 {
     if (!source)
         return false;
     const bool differs = CodeTextShown(source, shown);
-    if (IsFollowing() && !IsSearch(call.message))
+    if (IsFollowing() && !IsSearch(call.message) && !IsUnfollowedItem(call))
         RememberItemText(call.window, call.kind, source, differs ? shown.c_str() : source);
     return differs;
 }
@@ -88,7 +96,15 @@ bool IsComboBoxText(UINT message)
 
 // Items: structures with a text pointer. A and W forms have the same layout.
 
+// LVM_SETITEMTEXT takes the text whatever the mask says.
+struct ListItemText {
+    LVITEMW item;
+};
+
 wchar_t** TextField(LVCOLUMNW& item) { return item.mask & LVCF_TEXT ? &item.pszText : nullptr; }
+wchar_t** TextField(LVITEMW& item) { return item.mask & LVIF_TEXT ? &item.pszText : nullptr; }
+wchar_t** TextField(ListItemText& text) { return &text.item.pszText; }
+wchar_t** TextField(COMBOBOXEXITEMW& item) { return item.mask & CBEIF_TEXT ? &item.pszText : nullptr; }
 wchar_t** TextField(HDITEMW& item) { return item.mask & HDI_TEXT ? &item.pszText : nullptr; }
 wchar_t** TextField(TCITEMW& item) { return item.mask & TCIF_TEXT ? &item.pszText : nullptr; }
 wchar_t** TextField(TVITEMEXW& item) { return item.mask & TVIF_TEXT ? &item.pszText : nullptr; }
@@ -106,6 +122,14 @@ size_t GivenSize(const LVCOLUMNW& item)
 {
     return item.mask & LaterColumnFields ? sizeof item : offsetof(LVCOLUMNW, cxMin);
 }
+size_t GivenSize(const LVITEMW& item)
+{
+    if (item.mask & (LVIF_GROUPID | LVIF_COLUMNS | LVIF_COLFMT))
+        return sizeof item;
+    return item.mask & LVIF_INDENT ? offsetof(LVITEMW, iGroupId) : offsetof(LVITEMW, iIndent);
+}
+size_t GivenSize(const ListItemText&) { return offsetof(LVITEMW, iIndent); }
+size_t GivenSize(const COMBOBOXEXITEMW& item) { return sizeof item; }
 size_t GivenSize(const HDITEMW& item)
 {
     return item.mask & (HDI_FILTER | HDI_STATE) ? sizeof item : offsetof(HDITEMW, type);
@@ -230,6 +254,23 @@ bool ListViewMessage(const MessageCall& call, LRESULT& result)
     case LVM_INSERTCOLUMNA: return SendItemShown<LVCOLUMNW>(call, LVM_INSERTCOLUMNW, true, result);
     case LVM_SETCOLUMNW: return SendItemShown<LVCOLUMNW>(call, LVM_SETCOLUMNW, false, result);
     case LVM_SETCOLUMNA: return SendItemShown<LVCOLUMNW>(call, LVM_SETCOLUMNW, true, result);
+    case LVM_INSERTITEMW: return SendItemShown<LVITEMW>(call, LVM_INSERTITEMW, false, result);
+    case LVM_INSERTITEMA: return SendItemShown<LVITEMW>(call, LVM_INSERTITEMW, true, result);
+    case LVM_SETITEMW: return SendItemShown<LVITEMW>(call, LVM_SETITEMW, false, result);
+    case LVM_SETITEMA: return SendItemShown<LVITEMW>(call, LVM_SETITEMW, true, result);
+    case LVM_SETITEMTEXTW: return SendItemShown<ListItemText>(call, LVM_SETITEMTEXTW, false, result);
+    case LVM_SETITEMTEXTA: return SendItemShown<ListItemText>(call, LVM_SETITEMTEXTW, true, result);
+    }
+    return false;
+}
+
+bool ComboBoxExMessage(const MessageCall& call, LRESULT& result)
+{
+    switch (call.message) {
+    case CBEM_INSERTITEMW: return SendItemShown<COMBOBOXEXITEMW>(call, CBEM_INSERTITEMW, false, result);
+    case CBEM_INSERTITEMA: return SendItemShown<COMBOBOXEXITEMW>(call, CBEM_INSERTITEMW, true, result);
+    case CBEM_SETITEMW: return SendItemShown<COMBOBOXEXITEMW>(call, CBEM_SETITEMW, false, result);
+    case CBEM_SETITEMA: return SendItemShown<COMBOBOXEXITEMW>(call, CBEM_SETITEMW, true, result);
     }
     return false;
 }
@@ -336,6 +377,7 @@ bool TranslateControlMessage(const MessageCall& call, LRESULT& result)
         return IsComboBoxText(call.message) && HoldsStrings(call.window, CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE, CBS_HASSTRINGS) &&
                SendStringShown(call, call.message, call.narrow, result);
     case ControlKind::ListView: return ListViewMessage(call, result);
+    case ControlKind::ComboBoxEx: return ComboBoxExMessage(call, result);
     case ControlKind::Header: return HeaderMessage(call, result);
     case ControlKind::Tab: return TabMessage(call, result);
     case ControlKind::TreeView: return TreeViewMessage(call, result);

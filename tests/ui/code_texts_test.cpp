@@ -118,7 +118,7 @@ constexpr char AnsiClass[] = "VrCodeTextAnsi";
 
 void RegisterClasses()
 {
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_USEREX_CLASSES};
     InitCommonControlsEx(&controls);
     WNDCLASSW host = {};
     host.lpfnWndProc = HostProcedure;
@@ -150,6 +150,17 @@ std::wstring ColumnText(HWND list, int index)
     column.pszText = text;
     column.cchTextMax = 256;
     SendMessageW(list, LVM_GETCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
+    return text;
+}
+
+std::wstring ListItemText(HWND list, int index, int subItem)
+{
+    wchar_t text[256] = {};
+    LVITEMW item = {};
+    item.iSubItem = subItem;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    SendMessageW(list, LVM_GETITEMTEXTW, index, reinterpret_cast<LPARAM>(&item));
     return text;
 }
 
@@ -396,6 +407,48 @@ const std::vector<Case> Cases = {
          column.pszText = ansi.data();
          SendMessageW(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
          return ColumnText(list, 0);
+     }},
+    {"list view", "LVM_INSERTITEMW", L"Open", [](HWND host, const std::wstring& text) {
+         HWND list = Child(host, WC_LISTVIEWW, LVS_REPORT);
+         LVCOLUMNW column = {LVCF_TEXT, 0, 0, const_cast<wchar_t*>(L"`column")};
+         SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+         LVITEMW item = {};
+         item.mask = LVIF_TEXT | LVIF_PARAM;
+         item.lParam = 4711;
+         item.pszText = const_cast<wchar_t*>(text.c_str());
+         CHECK(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) == 0);
+         return ListItemText(list, 0, 0);
+     }},
+    {"list view", "LVM_SETITEMTEXTW", L"Date", [](HWND host, const std::wstring& text) {
+         HWND list = Child(host, WC_LISTVIEWW, LVS_REPORT);
+         LVCOLUMNW column = {LVCF_TEXT, 0, 0, const_cast<wchar_t*>(L"`column")};
+         SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+         SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+         LVITEMW item = {};
+         item.mask = LVIF_TEXT;
+         item.pszText = const_cast<wchar_t*>(L"first");
+         SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+         item.iSubItem = 1;
+         item.pszText = const_cast<wchar_t*>(text.c_str());
+         SendMessageW(list, LVM_SETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+         return ListItemText(list, 0, 1);
+     }},
+    {"combo box ex", "CBEM_INSERTITEMW", L"Save", [](HWND host, const std::wstring& text) {
+         HWND combo = Child(host, WC_COMBOBOXEXW, CBS_DROPDOWNLIST);
+         COMBOBOXEXITEMW item = {};
+         item.mask = CBEIF_TEXT | CBEIF_LPARAM;
+         item.iItem = 0;
+         item.lParam = 99;
+         item.pszText = const_cast<wchar_t*>(text.c_str());
+         CHECK(SendMessageW(combo, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) == 0);
+         wchar_t shown[256] = {};
+         COMBOBOXEXITEMW read = {};
+         read.mask = CBEIF_TEXT | CBEIF_LPARAM;
+         read.pszText = shown;
+         read.cchTextMax = 256;
+         SendMessageW(combo, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
+         CHECK(read.lParam == 99);
+         return std::wstring(shown);
      }},
     {"header", "HDM_INSERTITEMW", L"Size", [](HWND host, const std::wstring& text) {
          HWND header = Child(host, WC_HEADERW);
