@@ -32,3 +32,12 @@ if(VR_ARCH STREQUAL x64)
   target_compile_definitions(vrrun_handover_test PRIVATE VR_X86_BUILD_BIN="${VR_X86_BUILD_BIN}")
   add_dependencies(vrrun_handover_test vrrun run_target)
 endif()
+
+# A data-driven wizard (its texts read from a data file) recorded, pseudo-translated, built and
+# run translated through vrrun.
+add_executable(wizard_target ${CMAKE_CURRENT_LIST_DIR}/wizard_target.cpp)
+target_link_libraries(wizard_target PRIVATE shell32 comctl32)
+add_test(NAME vrrun_wizard
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/wizard.sh ${CMAKE_CURRENT_BINARY_DIR}/vrrun_wizard
+                 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vrrun> $<TARGET_FILE:vrmsg>
+                 $<TARGET_FILE:wizard_target> ${CMAKE_CURRENT_LIST_DIR}/wizard_texts.txt)
