@@ -60,13 +60,21 @@ struct KnownMiss {
 const KnownMiss KnownMisses[] = {
     {"regedit", "Save &in:", "comdlg32 loads its own string and sets it from its code (SetDlgItemText)"},
     {"regedit", "&Save", "comdlg32 loads its own string and sets it from its code (SetDlgItemText)"},
+    // Recorded whole as set from code, but composed at run time of parts the library translates.
+    {"notepad", "Untitled - Notepad", "the title is formatted from two strings, each shown translated"},
+    {"wordpad", "Document - Wine Wordpad", "the title is formatted from two strings, each shown translated"},
+    {"taskmgr", "About Task Manager", "shell32 formats its \"About %s\" with the program's translated name"},
+    {"taskmgr", "Running on *", "shell32 formats its \"Running on %s\", shown translated, with Wine's version"},
 };
 
 bool IsKnownMiss(const std::string& program, const std::string& text)
 {
-    for (const KnownMiss& miss : KnownMisses)
-        if (miss.program == program && miss.text == text)
+    for (const KnownMiss& miss : KnownMisses) {
+        const bool prefix = !miss.text.empty() && miss.text.back() == '*';  // "Running on *": any text so begun
+        const std::string wanted = prefix ? miss.text.substr(0, miss.text.size() - 1) : miss.text;
+        if (miss.program == program && (prefix ? text.compare(0, wanted.size(), wanted) == 0 : text == wanted))
             return true;
+    }
     return false;
 }
 
