@@ -213,6 +213,14 @@ bool IsOwnModule(HMODULE module)
     return module == self;
 }
 
+// The slots lead here for the rest of the process: the library stays loaded whatever the host frees.
+void PinSelf()
+{
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCWSTR>(&CodeMessageBoxW), &self);
+}
+
 void FindOriginals()
 {
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
@@ -230,6 +238,7 @@ int RedirectMessageBoxes()
     if (snapshot == INVALID_HANDLE_VALUE)
         return 0;
     FindOriginals();
+    PinSelf();
     MODULEENTRY32W module = {};
     module.dwSize = sizeof module;
     for (BOOL more = Module32FirstW(snapshot, &module); more; more = Module32NextW(snapshot, &module))

@@ -1,14 +1,15 @@
 // Mirroring. With MirrorRightToLeft, while the current language reads right to left, the
 // process's default layout is right to left (SetProcessDefaultLayout): every top-level window
 // created from then on is laid out from the right (WS_EX_LAYOUTRTL, which its children inherit),
-// caption and controls included; its menu bar and every drop-down that opens run right to left
-// (MFT_RIGHTORDER on their items), and message boxes read from the right (message_boxes.cpp).
+// caption, menu bar (Wine lays out the bar of such a window from the right and opens its
+// drop-downs there) and controls included, and message boxes read from the right
+// (message_boxes.cpp). Menu items are not given MFT_RIGHTORDER: Wine 8 draws no item of a
+// menu that has it, and a mirrored window's menus run right to left without it.
 // With FollowLanguageSwitch, a switch that changes the direction lays out anew the open
 // top-level windows of every thread of the process, each on its own thread: a window whose
 // layout is not the new direction's is turned over, and each child keeps its distance from the
 // side its parent's layout starts from, so that a control at the left edge goes to the right
-// edge and mirroring twice gives the first layout exactly. The menus the library made run right
-// to left run left to right again.
+// edge and mirroring twice gives the first layout exactly.
 //
 // Invariants:
 // - `mirrored` is the direction the library last laid the process out for; nothing is touched
@@ -17,17 +18,12 @@
 // - a window is changed only on its own thread: changing another thread's window would wait
 //   for that thread. The switching thread lists the threads (pendingThreads); each lays out its
 //   own windows when it next handles a sent message, for the direction current then.
-// - menus belong to no thread: the switching thread sets their items. `rightOrdered` holds the
-//   menus the library gave MFT_RIGHTORDER since the direction last turned right to left; it is
-//   emptied when the direction turns back, and swept of destroyed menus as it doubles.
 #include "ui/mirror.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
-#include <unordered_set>
 
 #include "runtime/state.h"
 #include "ui/follow.h"
@@ -40,16 +36,11 @@ namespace vr {
 
 namespace {
 
-constexpr int MenuDepthLimit = 16;  // a menu that holds itself as a submenu ends here
-constexpr size_t SweepFloor = 64;
-
 std::atomic<bool> mirrored{false};
 
 struct MirrorState {
     SRWLOCK lock = SRWLOCK_INIT;
     std::vector<DWORD> pendingThreads;
-    std::unordered_set<HMENU> rightOrdered;
-    size_t sweptAt = SweepFloor;
 };
 MirrorState mirror;
 
@@ -111,21 +102,19 @@ BOOL CALLBACK LayOutTopLevel(HWND window, LPARAM)
     }
     SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     DrawMenuBar(window);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+    // Erased too: a group box paints no background, and its caption would stay where it was.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return TRUE;
 }
 
 // Top-level windows of the process, by thread.
 struct ThreadList {
     std::vector<std::pair<DWORD, HWND>> threads;
-    std::vector<HMENU> menuBars;
     bool whole = true;  // false: memory ran out on the way
 };
 
 void AddWindow(ThreadList& found, HWND window, DWORD thread)
 {
-    if (HMENU bar = GetMenu(window))
-        found.menuBars.push_back(bar);
     auto known = std::find_if(found.threads.begin(), found.threads.end(),
                               [&](const std::pair<DWORD, HWND>& entry) { return entry.first == thread; });
     if (known == found.threads.end())
@@ -156,74 +145,12 @@ ThreadList TopLevelWindows()
     return found;
 }
 
-// Menus.
-
-void SetRightOrder(HMENU menu, bool rightToLeft, int depth)
-{
-    const int count = GetMenuItemCount(menu);
-    for (int position = 0; position < count; ++position) {
-        MENUITEMINFOW item = {};
-        item.cbSize = sizeof item;
-        item.fMask = MIIM_FTYPE | MIIM_SUBMENU;
-        if (!GetMenuItemInfoW(menu, position, TRUE, &item))
-            continue;
-        if (((item.fType & MFT_RIGHTORDER) != 0) != rightToLeft) {
-            item.fMask = MIIM_FTYPE;
-            item.fType ^= MFT_RIGHTORDER;
-            SetMenuItemInfoW(menu, position, TRUE, &item);
-        }
-        if (item.hSubMenu && depth < MenuDepthLimit)
-            SetRightOrder(item.hSubMenu, rightToLeft, depth + 1);
-    }
-}
-
-// Called with the lock held; a menu that cannot be remembered is left as the system has it.
-bool RememberRightOrdered(HMENU menu)
-{
-    auto& menus = mirror.rightOrdered;
-    try {
-        if (menus.size() >= mirror.sweptAt) {
-            for (auto entry = menus.begin(); entry != menus.end();)
-                entry = IsMenu(*entry) ? std::next(entry) : menus.erase(entry);
-            mirror.sweptAt = std::max(SweepFloor, 2 * menus.size());
-        }
-        menus.insert(menu);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-void MakeRunRightToLeft(HMENU menu)
-{
-    MirrorLock lock;
-    if (RememberRightOrdered(menu))
-        SetRightOrder(menu, true, 0);
-}
-
-// The menus the library made run right to left, as they were.
-void GiveBackLeftToRight()
-{
-    MirrorLock lock;
-    for (HMENU menu : mirror.rightOrdered)
-        if (IsMenu(menu))
-            SetRightOrder(menu, false, 0);
-    mirror.rightOrdered.clear();
-    mirror.sweptAt = SweepFloor;
-}
-
-// On a switch of direction with following: every menu bar now, every thread's windows soon.
+// On a switch of direction with following: every thread's windows, soon.
 void LayOutOpenWindows()
 {
     const ThreadList found = TopLevelWindows();
     if (!found.whole)
         return;  // no memory: the windows keep their layout
-    if (mirrored) {
-        for (HMENU bar : found.menuBars)
-            MakeRunRightToLeft(bar);
-    } else {
-        GiveBackLeftToRight();
-    }
     MirrorLock lock;
     mirror.pendingThreads.clear();
     try {
@@ -283,12 +210,6 @@ void LayOutThreadWindows()
 {
     if (TakePendingThread())
         EnumThreadWindows(GetCurrentThreadId(), LayOutTopLevel, 0);
-}
-
-void LayOutMenu(HMENU menu)
-{
-    if (mirrored && IsMirroring())
-        MakeRunRightToLeft(menu);
 }
 
 } // namespace vr

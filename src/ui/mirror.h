@@ -14,8 +14,7 @@ namespace vr {
 // laid out anew (LayOutThreadWindows). Nothing without MirrorRightToLeft.
 void LayOutForReading(bool rightToLeft);
 
-// True while the library lays the program out from the right: message boxes read from the right
-// and menus run right to left.
+// True while the library lays the program out from the right: message boxes read from the right.
 bool IsLaidOutRightToLeft();
 
 // The threads whose top-level windows wait to be laid out for the current direction, each with
@@ -24,10 +23,5 @@ std::vector<std::pair<DWORD, HWND>> ThreadsToLayOut();
 // On such a thread: each of its top-level windows, and its menu bar, laid out for the current
 // direction, mirrored or given its first layout back. Once per change of direction.
 void LayOutThreadWindows();
-
-// A menu about to be shown (a menu bar of a window just created, a drop-down opening): its items
-// run right to left while the program is laid out so, and it and its submenus are laid out again
-// at a switch of direction.
-void LayOutMenu(HMENU menu);
 
 } // namespace vr

@@ -5,7 +5,6 @@
 #include <doctest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -207,13 +206,70 @@ std::vector<MenuItemSeen> MenuItems(HMENU menu)
     return items;
 }
 
-// Every item runs right to left, or none does.
-bool RunsRightToLeft(const std::vector<MenuItemSeen>& items, bool rightToLeft)
+// Where the menu bar shows its texts on the screen, in the middle of the bar: the first and the
+// last dark pixel, from the client area's left edge (GetMenuItemRect of Wine 8 gives a mirrored
+// window's items as if it were not, and PrintWindow draws no menu bar).
+struct Ink {
+    LONG first = -1, last = -1, width = 0;
+};
+
+// The row is read only while no visible window above ours covers any of it (tests share the display).
+bool RowIsUncovered(HWND window, LONG left, LONG right, LONG y)
 {
-    for (const MenuItemSeen& item : items)
-        if (((item.type & MFT_RIGHTORDER) != 0) != rightToLeft)
+    const RECT row = {left, y, right, y + 1};
+    for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+        RECT rect, common;
+        if (IsWindowVisible(above) && GetWindowRect(above, &rect) && IntersectRect(&common, &rect, &row))
             return false;
-    return !items.empty();
+    }
+    return true;
+}
+
+Ink ReadInk(HDC screen, const RECT& client, LONG y)
+{
+    Ink ink;
+    ink.width = client.right - client.left;
+    for (LONG x = client.left; x < client.right; ++x) {
+        const COLORREF colour = GetPixel(screen, x, y);
+        if (colour != CLR_INVALID && GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 200) {
+            if (ink.first < 0)
+                ink.first = x - client.left;
+            ink.last = x - client.left;
+        }
+    }
+    return ink;
+}
+
+Ink BarInk(HWND window)
+{
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    DrawMenuBar(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages();
+    RECT client;
+    GetClientRect(window, &client);
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    const LONG y = client.top - GetSystemMetrics(SM_CYMENU) / 2;
+    Ink ink;
+    for (int tries = 0; tries < 100 && !RowIsUncovered(window, client.left, client.right, y); ++tries) {
+        Sleep(50);
+        PumpMessages();
+    }
+    HDC screen = GetDC(nullptr);
+    if (RowIsUncovered(window, client.left, client.right, y))
+        ink = ReadInk(screen, client, y);
+    ReleaseDC(nullptr, screen);
+    ShowWindow(window, SW_HIDE);
+    return ink;
+}
+
+// The bar's texts stand at the side the layout starts from.
+bool InkFromSide(const Ink& ink, bool rightToLeft)
+{
+    if (ink.first < 0)
+        return false;
+    return rightToLeft ? ink.first > ink.width / 2 : ink.last < ink.width / 2;
 }
 
 // A window with a button and a menu bar on a thread of its own, which answers messages until told to end.
@@ -270,30 +326,40 @@ TEST_CASE("message boxes read from the right while the language reads right to l
     }
 }
 
-TEST_CASE("menus run right to left: open menu bars at a switch, new ones and drop-downs as they appear; back exactly")
+// Wine lays out the menu bar of a mirrored window from the right and opens its drop-downs there;
+// MFT_RIGHTORDER would make it draw no item at all, so the items keep their types.
+// Wine lays out the menu bar of a mirrored window from the right and opens its drop-downs there;
+// MFT_RIGHTORDER would make it draw no item at all, so the items keep their types.
+TEST_CASE("menus run right to left with their window: the bar's texts at the right, the items' types as they were")
 {
     StartOnce(MirrorRightToLeft | FollowLanguageSwitch);
     REQUIRE(VrSetCurrentLang(German, 1) == 1);
     Window open;
     SetMenu(open.frame, MenuBar());
-    const std::vector<MenuItemSeen> first = MenuItems(GetMenu(open.frame));
-    REQUIRE(RunsRightToLeft(first, false));
-    HMENU context = Popup({{201, L"Cut"}, {202, L"Paste"}});
+    const std::vector<MenuItemSeen> firstItems = MenuItems(GetMenu(open.frame));
+    const Ink firstInk = BarInk(open.frame);
+    REQUIRE(InkFromSide(firstInk, false));
 
     for (unsigned language : {Arabic, Hebrew, German, MirroredPseudo, German}) {
         CAPTURE(language);
         const bool rightToLeft = language != German;
         REQUIRE(VrSetCurrentLang(language, 1) == 1);
-        CHECK(RunsRightToLeft(MenuItems(GetMenu(open.frame)), rightToLeft));
-        HWND created = CreateWindowExW(0, L"STATIC", L"Title", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+        const Ink ink = BarInk(open.frame);
+        CAPTURE(ink.first);
+        CAPTURE(ink.last);
+        CHECK(InkFromSide(ink, rightToLeft));
+        CHECK(MenuItems(GetMenu(open.frame)) == firstItems);
+        HWND created = CreateWindowExW(0, L"STATIC", L"Title", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, nullptr,
                                        MenuBar(), GetModuleHandleW(nullptr), nullptr);
-        CHECK(RunsRightToLeft(MenuItems(GetMenu(created)), rightToLeft));
+        const Ink createdInk = BarInk(created);
+        CAPTURE(createdInk.first);
+        CHECK(InkFromSide(createdInk, rightToLeft));
+        CHECK(MenuItems(GetMenu(created)) == firstItems);
         DestroyWindow(created);
-        SendMessageW(open.frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(context), 0);  // as a drop-down opens
-        CHECK(RunsRightToLeft(MenuItems(context), rightToLeft));
     }
-    CHECK(MenuItems(GetMenu(open.frame)) == first);
-    DestroyMenu(context);
+    const Ink lastInk = BarInk(open.frame);
+    CHECK(lastInk.first == firstInk.first);
+    CHECK(lastInk.last == firstInk.last);
 }
 
 TEST_CASE("the windows of another thread are mirrored at a switch and given their first layout back")
