@@ -268,8 +268,9 @@ int WINAPI wWinMain(HINSTANCE self, HINSTANCE, PWSTR, int show)
     ReadArguments();
     // The embedded message file, the default pass phrase, the stored (or the user's) language,
     // every language listed, the hook installed, string loading redirected through LoadAppText,
-    // open windows and menus following every language switch.
-    VrInit(MAKEINTRESOURCEW(1), nullptr, 0, nullptr, FollowLanguageSwitch,
+    // open windows and menus following every language switch, laid out from the right in a
+    // language that reads right to left.
+    VrInit(MAKEINTRESOURCEW(1), nullptr, 0, nullptr, FollowLanguageSwitch | MirrorRightToLeft,
            reinterpret_cast<const void*>(&LoadAppText), nullptr);
     mainWindow = CreateMainWindow(show);
     AfterLanguageSwitch();

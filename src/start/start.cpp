@@ -201,6 +201,8 @@ int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startL
     DiagnoseHook(options);
     if (options & TranslateCodeTexts)
         StartTranslatingCodeTexts();
+    else if (options & MirrorRightToLeft)
+        RedirectMessageBoxes();  // for their reading order alone
     if ((options & NoHook) == NoHook)
         return 1;
     HHOOK hook = TranslationHook();

@@ -37,6 +37,7 @@
 #include "runtime/state.h"
 #include "ui/code_texts.h"
 #include "ui/follow_items.h"
+#include "ui/mirror.h"
 #include "ui/ui.h"
 
 extern "C" {
@@ -363,7 +364,8 @@ BOOL CALLBACK AddMenuBarThread(HWND window, LPARAM list)
     return TRUE;
 }
 
-// Every thread that has a remembered window or a top-level window with a remembered menu bar.
+// Every thread that has a remembered window or a top-level window with a remembered menu bar, or
+// windows to lay out for a new direction.
 // A remembered window that is gone, or belongs to another thread now, is forgotten.
 std::vector<ThreadWindow> ThreadsToFollow()
 {
@@ -371,6 +373,8 @@ std::vector<ThreadWindow> ThreadsToFollow()
     EnumWindows(AddMenuBarThread, reinterpret_cast<LPARAM>(&threads));
     for (const auto& [thread, control] : ItemControlThreads())
         AddThread(threads, thread, control);
+    for (const auto& [thread, window] : ThreadsToLayOut())
+        AddThread(threads, thread, window);
     FollowLock lock;
     for (auto entry = followed.windows.begin(); entry != followed.windows.end();) {
         HWND window = reinterpret_cast<HWND>(entry->first);
@@ -404,6 +408,7 @@ BOOL CALLBACK RedrawFollowedMenuBar(HWND window, LPARAM)
 
 void RetranslateThreadWindows()
 {
+    LayOutThreadWindows();
     for (HWND window : WindowsOfThread(GetCurrentThreadId()))
         RetranslateWindow(window);
     RetranslateThreadItems();

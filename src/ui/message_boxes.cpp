@@ -1,7 +1,8 @@
 // Message boxes of the program: the import slots of MessageBoxW, MessageBoxExW,
 // MessageBoxIndirectW and their ANSI forms in the program's own modules (IsProgramModule: the
-// executable and the DLLs outside the Windows folder, loaded at VrInit) lead to functions that translate text and
-// caption, then show the box. System DLLs' code and slots are never changed. A box shown so is
+// executable and the DLLs outside the Windows folder, loaded at VrInit) lead to functions that
+// translate text and caption (TranslateCodeTexts) and, while the program is laid out from the
+// right (MirrorRightToLeft), add MB_RTLREADING | MB_RIGHT, then show the box. System DLLs' code and slots are never changed. A box shown so is
 // laid out for the texts it shows; its window is not subclassed, so nothing is translated twice.
 #include <windows.h>
 #include <tlhelp32.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "ui/code_texts.h"
+#include "ui/mirror.h"
 #include "ui/ui.h"
 
 namespace vr {
@@ -39,7 +41,7 @@ void ReadBoxText(BoxText& box, const void* text, bool narrow)
 {
     box.wide = IsTextPointer(text) ? WideSource(text, narrow, box.buffer)
                                    : static_cast<const wchar_t*>(text);  // null, or a resource identifier
-    box.differs = CodeTextShown(box.wide, box.shownText);
+    box.differs = IsTranslatingCodeTexts() && CodeTextShown(box.wide, box.shownText);
     if (box.differs)
         box.wide = box.shownText.c_str();
 }
@@ -50,13 +52,16 @@ bool ShowsWide(const BoxText& text, const BoxText& caption, const void* givenTex
     return (text.differs || caption.differs) && (text.wide || !givenText) && (caption.wide || !givenCaption);
 }
 
+// The box reads from the right while the program is laid out so.
+UINT ReadingType(UINT type) { return IsLaidOutRightToLeft() ? type | MB_RTLREADING | MB_RIGHT : type; }
+
 int WINAPI CodeMessageBoxExW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type, WORD language)
 {
     BoxText shownText, shownCaption;
     ReadBoxText(shownText, text, false);
     ReadBoxText(shownCaption, caption, false);
     BoxDepth depth;
-    return MessageBoxExW(owner, shownText.wide, shownCaption.wide, type, language);
+    return MessageBoxExW(owner, shownText.wide, shownCaption.wide, ReadingType(type), language);
 }
 
 int WINAPI CodeMessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
@@ -71,8 +76,8 @@ int WINAPI CodeMessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type,
     ReadBoxText(shownCaption, caption, true);
     BoxDepth depth;
     if (ShowsWide(shownText, shownCaption, text, caption))
-        return MessageBoxExW(owner, shownText.wide, shownCaption.wide, type, language);
-    return MessageBoxExA(owner, text, caption, type, language);
+        return MessageBoxExW(owner, shownText.wide, shownCaption.wide, ReadingType(type), language);
+    return MessageBoxExA(owner, text, caption, ReadingType(type), language);
 }
 
 int WINAPI CodeMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
@@ -90,6 +95,7 @@ int WINAPI CodeMessageBoxIndirectW(const MSGBOXPARAMSW* given)
     ReadBoxText(shownCaption, params.lpszCaption, false);
     params.lpszText = shownText.wide;
     params.lpszCaption = shownCaption.wide;
+    params.dwStyle = ReadingType(params.dwStyle);
     BoxDepth depth;
     return MessageBoxIndirectW(&params);
 }
@@ -104,14 +110,18 @@ int WINAPI CodeMessageBoxIndirectA(const MSGBOXPARAMSA* given)
     ReadBoxText(shownCaption, given->lpszCaption, true);
     ReadBoxText(icon, given->lpszIcon, true);
     BoxDepth depth;
-    if (!ShowsWide(shownText, shownCaption, given->lpszText, given->lpszCaption) || (given->lpszIcon && !icon.wide))
-        return MessageBoxIndirectA(given);
+    if (!ShowsWide(shownText, shownCaption, given->lpszText, given->lpszCaption) || (given->lpszIcon && !icon.wide)) {
+        MSGBOXPARAMSA params = *given;
+        params.dwStyle = ReadingType(params.dwStyle);
+        return MessageBoxIndirectA(&params);
+    }
     MSGBOXPARAMSW params;
     std::memcpy(&params, given, sizeof params);  // the same layout, with wide texts
     params.cbSize = sizeof params;
     params.lpszText = shownText.wide;
     params.lpszCaption = shownCaption.wide;
     params.lpszIcon = icon.wide;
+    params.dwStyle = ReadingType(params.dwStyle);
     return MessageBoxIndirectW(&params);
 }
 
@@ -203,6 +213,14 @@ bool IsOwnModule(HMODULE module)
     return module == self;
 }
 
+// The slots lead here for the rest of the process: the library stays loaded whatever the host frees.
+void PinSelf()
+{
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCWSTR>(&CodeMessageBoxW), &self);
+}
+
 void FindOriginals()
 {
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
@@ -220,6 +238,7 @@ int RedirectMessageBoxes()
     if (snapshot == INVALID_HANDLE_VALUE)
         return 0;
     FindOriginals();
+    PinSelf();
     MODULEENTRY32W module = {};
     module.dwSize = sizeof module;
     for (BOOL more = Module32FirstW(snapshot, &module); more; more = Module32NextW(snapshot, &module))
