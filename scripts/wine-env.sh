@@ -25,7 +25,7 @@ fi
 vr_wine_end_leftovers() {
   local proc pids=()
   for proc in /proc/[0-9]*; do
-    if tr '\0' '\n' <"$proc/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+    if tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
       pids+=("${proc#/proc/}")
     fi
   done
