@@ -197,7 +197,7 @@ int main(int argc, char** argv)
     const int runs = smoke ? 1 : 7;
     const wchar_t* programs[] = {L"%SystemRoot%\\system32\\notepad.exe", L"%SystemRoot%\\regedit.exe",
                                  L"%ProgramFiles%\\Windows NT\\Accessories\\wordpad.exe",
-                                 L"%SystemRoot%\\system32\\taskmgr.exe"};
+                                 L"%SystemRoot%\\system32\\winecfg.exe"};
     const std::wstring vrrun = L"\"" + OwnDirectory() + L"vrrun.exe\"";
     int failed = 0;
     std::printf("time to the first window, median of %d: through vrrun against started directly; the target is\n"

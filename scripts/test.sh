@@ -25,12 +25,16 @@ done
 # starting them here, with their output going nowhere, keeps CTest from waiting on them. A test
 # that hangs fails after 5 minutes (the slowest takes seconds) rather than holding up the run.
 #
-# Under many programs at once, Wine 8's wineserver of a prefix now and then dies, and every
-# program of that prefix with it (seen as a run of tests that time out together, or Wine programs
-# that end with status 0 before they ran). So the tests of an architecture are dealt to three
-# prefixes, each with its own server and display, each running every third test: a server then
-# serves a third of the programs. A test that fails so (a Wine program of it that never ends
-# holds CTest until the timeout) is run once more; the log shows both runs.
+# The tests of an architecture are dealt to three prefixes, each running every third test with
+# its own wineserver (one process that serves every program of its prefix in turn) and its own
+# display. Xvfb picks a free display itself (-displayfd), so runs beside each other never race
+# for one.
+#
+# Wine 8's wineserver crashes (SIGSEGV) when a program asks for the system's handle list (taskmgr
+# does every second) while a process of the prefix is being started; every program of that
+# server then waits for ever. No test runs taskmgr any more. The server is started with core
+# dumps on, so that a crash is named in the log (and its core kept in build/<dir>) rather than
+# seen as tests that time out together; a run with one fails.
 shards=3
 per_shard=$(( jobs / shards > 0 ? jobs / shards : 1 ))
 run_shard() {
@@ -38,9 +42,20 @@ run_shard() {
   (
     export WINEARCH=$dir
     source scripts/wine-env.sh
-    cd "build/$dir" && xvfb-run -a -n $((90 + 10 * shard)) -s "-screen 0 1280x1024x24" bash -c \
-      '"$VR_WINE" cmd /c exit </dev/null >/dev/null 2>&1
-       ctest --output-on-failure --timeout 300 --repeat until-pass:2 -I "$2,,$3" -j "$1"' _ "$per_shard" "$shard" "$shards"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$VR_WINE_ROOT/display" >/dev/null 2>&1 &
+    local xvfb=$! status=0
+    rm -f "build/$dir/wineserver-core-$shard"
+    for _ in $(seq 100); do [ -s "$VR_WINE_ROOT/display" ] && break; sleep 0.1; done
+    export DISPLAY=:$(cat "$VR_WINE_ROOT/display")
+    (ulimit -c unlimited 2>/dev/null || true; "$VR_WINE" cmd /c exit) </dev/null >/dev/null 2>&1
+    (cd "build/$dir" && ctest --output-on-failure --timeout 300 -I "$shard,,$shards" -j "$per_shard") || status=1
+    if ! vr_wine_server_crashes; then
+      status=1
+      cp "$TMPDIR"/wine-*/server-*/core* "build/$dir/wineserver-core-$shard" 2>/dev/null || true
+    fi
+    wineserver -k >/dev/null 2>&1 || true
+    kill "$xvfb" 2>/dev/null || true
+    exit "$status"
   ) >"build/$dir/ctest-$shard.log" 2>&1
 }
 

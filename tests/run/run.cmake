@@ -17,7 +17,7 @@ add_executable(vrrun_wine_programs_test ${CMAKE_CURRENT_LIST_DIR}/wine_programs_
                $<TARGET_OBJECTS:vr_test_platform>)
 target_link_libraries(vrrun_wine_programs_test PRIVATE vr_test_support vrRTLu_host vr_extract vr_po_text)
 add_dependencies(vrrun_wine_programs_test walker vrrun vrmsg)
-foreach(program notepad regedit winecfg wordpad taskmgr)
+foreach(program notepad regedit winecfg wordpad winemine)
   add_test(NAME vrrun_wine_programs_${program} COMMAND vrrun_wine_programs_test --subcase=${program}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endforeach()

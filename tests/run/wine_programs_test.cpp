@@ -41,14 +41,17 @@ struct Program {
 
 // Two dialogs each, as a user opens them: notepad's Page Setup (its own template in comdlg32's
 // dialog) and Find (comdlg32's); regedit's Find and Export (its template in the Save dialog);
-// winecfg's Libraries and Graphics pages; wordpad's Options and Date and Time; taskmgr's Run
-// and About (shell32's).
+// winecfg's Libraries and Graphics pages; wordpad's Options and Date and Time; winemine's Custom
+// and About (shell32's; its Fastest Times shows names kept in the registry). Not taskmgr: it asks
+// for the system's handle list every second, and Wine 8's wineserver crashes answering that while
+// a process is being started (its handle table still empty), taking every program of the prefix
+// with it.
 const Program Programs[] = {
     {"notepad", L"%SystemRoot%\\system32\\notepad.exe", L"c261,c288"},
     {"regedit", L"%SystemRoot%\\regedit.exe", L"c32782,c32790"},
     {"winecfg", L"%SystemRoot%\\system32\\winecfg.exe", L"p1,p2"},
     {"wordpad", L"%ProgramFiles%\\Windows NT\\Accessories\\wordpad.exe", L"c1604,c1600"},
-    {"taskmgr", L"%SystemRoot%\\system32\\taskmgr.exe", L"c32771,c32792"},
+    {"winemine", L"%SystemRoot%\\system32\\winemine.exe", L"c1008,c1004"},
 };
 constexpr double Target = 0.95;  // the least share of a program's own visible texts translated with --pseudo
 const wchar_t* const SystemDlls[] = {L"comdlg32.dll", L"comctl32.dll", L"shell32.dll", L"user32.dll"};

@@ -7,25 +7,11 @@ failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Wine 8 now and then ends a program it was to start with status 0 before the program ran: no
-# output at all, whatever the arguments (seen for one call in a few thousand, in 64-bit prefixes).
-# A call that gives exactly that is made once more; every command here gives the same answer
-# when run again.
-run_vrmsg() {
-    "${vrmsg[@]}" "$@" >out.txt 2>&1 </dev/null
-    local got=$?
-    if [[ $got == 0 && ! -s out.txt ]]; then
-        "${vrmsg[@]}" "$@" >out.txt 2>&1 </dev/null
-        got=$?
-    fi
-    return $got
-}
-
 # run STATUS PATTERN ARGS...: vrmsg ARGS exits with STATUS and prints PATTERN (grep -E) on stdout or stderr.
 run() {
     local want=$1 pattern=$2
     shift 2
-    run_vrmsg "$@"
+    "${vrmsg[@]}" "$@" >out.txt 2>&1 </dev/null
     local got=$?
     tr -d '\r' <out.txt >output.txt
     [[ $got == "$want" ]] || { fail "vrmsg $* exited $got, expected $want"; cat output.txt; return; }
