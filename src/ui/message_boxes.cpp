@@ -2,8 +2,10 @@
 // MessageBoxIndirectW and their ANSI forms in the program's own modules (IsProgramModule: the
 // executable and the DLLs outside the Windows folder, loaded at VrInit) lead to functions that
 // translate text and caption (TranslateCodeTexts) and, while the program is laid out from the
-// right (MirrorRightToLeft), add MB_RTLREADING | MB_RIGHT, then show the box. System DLLs' code and slots are never changed. A box shown so is
-// laid out for the texts it shows; its window is not subclassed, so nothing is translated twice.
+// right (MirrorRightToLeft), add MB_RTLREADING | MB_RIGHT, then show the box. A delay-loaded
+// USER32's slots are redirected before they are bound. System DLLs' code and slots are never
+// changed. A box shown so is laid out for the texts it shows; its window is not subclassed, so
+// nothing is translated twice.
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "ui/code_texts.h"
+#include "ui/import_slots.h"
 #include "ui/mirror.h"
 #include "ui/ui.h"
 
@@ -153,54 +156,14 @@ bool StoreSlot(void** slot, void* address)
     return true;
 }
 
-void RedirectSlot(void** slot)
+// A bound slot by what it holds; a delay-load slot of USER32 not bound yet by the name it gives.
+void RedirectBoxSlot(const ImportSlot& slot)
 {
-    for (const Redirection& redirection : redirections)
-        if (redirection.original && *slot == redirection.original && StoreSlot(slot, redirection.replacement))
+    for (const Redirection& redirection : redirections) {
+        const bool holds = redirection.original && *slot.slot == redirection.original;
+        const bool names = slot.unbound && NamesFunction(slot, "user32.dll", redirection.name);
+        if ((holds || names) && StoreSlot(slot.slot, redirection.replacement))
             ++redirectedBoxSlots;
-}
-
-// The image as the loader mapped it; every offset is checked against its size before it is read.
-struct Image {
-    const uint8_t* base;
-    size_t size;
-    bool Holds(size_t offset, size_t length) const { return offset <= size && length <= size - offset; }
-    template <class T> const T* At(size_t offset) const
-    {
-        return Holds(offset, sizeof(T)) ? reinterpret_cast<const T*>(base + offset) : nullptr;
-    }
-};
-
-const IMAGE_DATA_DIRECTORY* ImportDirectory(const Image& image)
-{
-    const auto* dos = image.At<IMAGE_DOS_HEADER>(0);
-    if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE || dos->e_lfanew < 0)
-        return nullptr;
-    const auto* nt = image.At<IMAGE_NT_HEADERS>(static_cast<size_t>(dos->e_lfanew));
-    if (!nt || nt->Signature != IMAGE_NT_SIGNATURE || nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR_MAGIC ||
-        nt->OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_IMPORT)
-        return nullptr;
-    return &nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-}
-
-void RedirectSlots(const Image& image, size_t firstThunk)
-{
-    for (size_t at = firstThunk; image.At<void*>(at) && *image.At<void*>(at); at += sizeof(void*))
-        RedirectSlot(const_cast<void**>(image.At<void*>(at)));
-}
-
-void RedirectModule(const Image& image)
-{
-    const IMAGE_DATA_DIRECTORY* directory = ImportDirectory(image);
-    if (!directory || !image.Holds(directory->VirtualAddress, directory->Size))
-        return;
-    const size_t end = directory->VirtualAddress + directory->Size;
-    for (size_t at = directory->VirtualAddress; at + sizeof(IMAGE_IMPORT_DESCRIPTOR) <= end;
-         at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
-        const auto* descriptor = image.At<IMAGE_IMPORT_DESCRIPTOR>(at);
-        if (!descriptor || descriptor->Name == 0)
-            break;
-        RedirectSlots(image, descriptor->FirstThunk);
     }
 }
 
@@ -243,7 +206,7 @@ int RedirectMessageBoxes()
     module.dwSize = sizeof module;
     for (BOOL more = Module32FirstW(snapshot, &module); more; more = Module32NextW(snapshot, &module))
         if (IsProgramModule(module.hModule) && !IsOwnModule(module.hModule))
-            RedirectModule({module.modBaseAddr, module.modBaseSize});
+            ForEachImportSlot(module.hModule, "user32.dll", RedirectBoxSlot);
     CloseHandle(snapshot);
     return redirectedBoxSlots;
 }

@@ -18,6 +18,11 @@
 #include "ui_support.h"
 #include "vrRTLu.h"
 
+#ifdef DELAYED_USER32
+// delayed_user32.dll, a DLL of the program whose USER32 is bound at its first call.
+extern "C" __declspec(dllimport) int __stdcall DelayedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption);
+#endif
+
 using namespace uitest;
 
 namespace {
@@ -624,6 +629,11 @@ const std::vector<Case> Cases = {
     {"message box", "MessageBoxW text", L"Really quit?", [](HWND host, const std::wstring& text) {
          return ReadBox([&] { MessageBoxW(host, text.c_str(), L"`x", MB_OK); }, false);
      }},
+#ifdef DELAYED_USER32
+    {"message box", "MessageBoxW of a DLL that delay-loads USER32", L"Really quit?", [](HWND host, const std::wstring& text) {
+         return ReadBox([&] { DelayedMessageBox(host, text.c_str(), L"`x"); }, false);
+     }},
+#endif
     {"message box", "MessageBoxW caption", L"Question", [](HWND host, const std::wstring& text) {
          return ReadBox([&] { MessageBoxW(host, L"`x", text.c_str(), MB_OK); }, true);
      }},

@@ -8,3 +8,23 @@ foreach(variant options IN ZIP_LISTS VR_CODE_TEXT_VARIANTS VR_CODE_TEXT_OPTIONS)
   target_link_libraries(ui_code_texts_${variant}_test PRIVATE comctl32)
   target_compile_definitions(ui_code_texts_${variant}_test PRIVATE CODE_TEXT_OPTIONS=${options})
 endforeach()
+
+# A DLL of the program that delay-loads USER32 (GNU dlltool's delay-import library, bound by the
+# run-time's __delayLoadHelper2): its message boxes go through a slot not bound at VrInit. Only
+# for x64: the x86 delay-import library that dlltool writes jumps to address 0 at its first call.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/user32_delayed.def "LIBRARY user32.dll\nEXPORTS\nMessageBoxW\n")
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/libuser32_delayed.a
+    COMMAND ${CMAKE_DLLTOOL} -d ${CMAKE_CURRENT_BINARY_DIR}/user32_delayed.def
+            -y ${CMAKE_CURRENT_BINARY_DIR}/libuser32_delayed.a
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/user32_delayed.def)
+  add_custom_target(user32_delayed_library DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/libuser32_delayed.a)
+  add_library(delayed_user32 SHARED ${VR_UI_TEST_DIR}/delayed_user32.c)
+  add_dependencies(delayed_user32 user32_delayed_library)
+  set_target_properties(delayed_user32 PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  target_link_libraries(delayed_user32 PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/libuser32_delayed.a)
+  foreach(variant IN LISTS VR_CODE_TEXT_VARIANTS)
+    target_link_libraries(ui_code_texts_${variant}_test PRIVATE delayed_user32)
+    target_compile_definitions(ui_code_texts_${variant}_test PRIVATE DELAYED_USER32=1)
+  endforeach()
+endif()
