@@ -66,8 +66,8 @@ const KnownMiss KnownMisses[] = {
     // Recorded whole as set from code, but composed at run time of parts the library translates.
     {"notepad", "Untitled - Notepad", "the title is formatted from two strings, each shown translated"},
     {"wordpad", "Document - Wine Wordpad", "the title is formatted from two strings, each shown translated"},
-    {"taskmgr", "About Task Manager", "shell32 formats its \"About %s\" with the program's translated name"},
-    {"taskmgr", "Running on *", "shell32 formats its \"Running on %s\", shown translated, with Wine's version"},
+    {"winemine", "About WineMine", "shell32 formats its \"About %s\" with the program's translated name"},
+    {"winemine", "Running on *", "shell32 formats its \"Running on %s\", shown translated, with Wine's version"},
 };
 
 bool IsKnownMiss(const std::string& program, const std::string& text)
