@@ -70,9 +70,9 @@ const wchar_t* const SystemDlls[] = {L"comdlg32.dll", L"comctl32.dll", L"shell32
 struct KnownMiss {
     std::string program, text, why;
 };
+// (A system DLL's text set from its code, as comdlg32 sets "Save &in:" and "&Save" in regedit's
+// Export dialog, is translated as the control gets it: vrrun turns on TranslateCodeTexts.)
 const KnownMiss KnownMisses[] = {
-    {"regedit", "Save &in:", "comdlg32 loads its own string and sets it from its code (SetDlgItemText)"},
-    {"regedit", "&Save", "comdlg32 loads its own string and sets it from its code (SetDlgItemText)"},
     // Recorded whole as set from code, but composed at run time of parts the library translates.
     {"notepad", "Untitled - Notepad", "the title is formatted from two strings, each shown translated"},
     {"wordpad", "Document - Wine Wordpad", "the title is formatted from two strings, each shown translated"},
