@@ -32,7 +32,8 @@ done
 #
 # Wine 8's wineserver crashes (SIGSEGV) when a program asks for the system's handle list (taskmgr
 # does every second) while a process of the prefix is being started; every program of that
-# server then waits for ever. No test runs taskmgr any more. The server is started with core
+# server then waits for ever. Only taskmgr's own test runs it, in a fresh prefix of its own
+# (tests/run/own_prefix.sh) with nothing else starting a process there. The server is started with core
 # dumps on, so that a crash is named in the log (and its core kept in build/<dir>) rather than
 # seen as tests that time out together; a run with one fails.
 shards=3

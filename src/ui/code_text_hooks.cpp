@@ -7,7 +7,8 @@
 // - a subclassed window is in `subclassed` with the procedure it had, from before its procedure
 //   is replaced until its WM_NCDESTROY; an ANSI window gets the ANSI procedure, so that it stays
 //   an ANSI window for the program (IsWindowUnicode, WM_NOTIFYFORMAT).
-// - edit controls hold the user's data and are never subclassed; nor are the parts a control
+// - edit controls and the file dialog's lists of file names hold the user's data and are never
+//   subclassed; nor are the parts a control
 //   makes of its own (a list view's header, a toolbar's tooltip), which get texts already shown,
 //   nor a message box the library itself shows translated.
 // - the library stays loaded once it subclassed a window (the library pins itself at VrInit):
@@ -209,19 +210,23 @@ void Subclass(HWND window, ControlKind kind, bool created)
     CompleteEntry(window, reinterpret_cast<WNDPROC>(former), former != 0 || GetLastError() == 0, narrow);
 }
 
-void SubclassIfOwn(HWND window, HWND parent, bool created)
+void SubclassIfOwn(HWND window, HWND parent, bool created, bool fileNames)
 {
     if (created)
         Forget(window);
-    if (!IsPartOfAnother(parent) && !(KindOfClass(window) == ControlKind::Dialog && IsInMessageBox()))
+    if (!fileNames && !IsPartOfAnother(parent) && !(KindOfClass(window) == ControlKind::Dialog && IsInMessageBox()))
         Subclass(window, KindOfClass(window), created);
 }
 
+// A window being created has its identifier set only after this hook: it is read from its
+// creation data.
 LRESULT CALLBACK CodeTextHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_CREATEWND && lParam) {
         const CREATESTRUCTW* created = reinterpret_cast<const CBT_CREATEWNDW*>(lParam)->lpcs;
-        SubclassIfOwn(reinterpret_cast<HWND>(wParam), created ? created->hwndParent : nullptr, true);
+        const bool fileNames = created && HoldsFileNames(created->hInstance, reinterpret_cast<UINT_PTR>(created->hMenu),
+                                                         static_cast<DWORD>(created->style));
+        SubclassIfOwn(reinterpret_cast<HWND>(wParam), created ? created->hwndParent : nullptr, true, fileNames);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -269,7 +274,10 @@ void HookEveryThread()
 
 BOOL CALLBACK SubclassDescendant(HWND window, LPARAM)
 {
-    SubclassIfOwn(window, GetAncestor(window, GA_PARENT), false);
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+    const bool fileNames = HoldsFileNames(instance, static_cast<UINT_PTR>(GetDlgCtrlID(window)),
+                                          static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)));
+    SubclassIfOwn(window, GetAncestor(window, GA_PARENT), false, fileNames);
     return TRUE;
 }
 

@@ -35,6 +35,10 @@ struct LibrarySetting {
     HWND outer;
 };
 
+// A control of the common file dialog that lists names of files or folders (a child window of
+// comdlg32's with its identifier): never subclassed, its items being the user's data.
+bool HoldsFileNames(HINSTANCE instance, UINT_PTR id, DWORD style);
+
 // At VrInit: a hook for every thread of the process, and the windows that exist subclassed.
 void StartTranslatingCodeTexts();
 // A thread that starts or ends after VrInit.

@@ -21,6 +21,17 @@ foreach(program notepad regedit winecfg wordpad winemine)
   add_test(NAME vrrun_wine_programs_${program} COMMAND vrrun_wine_programs_test --subcase=${program}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endforeach()
+# taskmgr in a prefix of its own (own_prefix.sh): no other test's program starts a process
+# beside it, and its server's crash fails it by name.
+if(VR_ARCH STREQUAL x64)
+  set(own_prefix_arch win64)
+else()
+  set(own_prefix_arch win32)
+endif()
+add_test(NAME vrrun_wine_programs_taskmgr
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/own_prefix.sh ${own_prefix_arch} ${CMAKE_CROSSCOMPILING_EMULATOR}
+                 $<TARGET_FILE:vrrun_wine_programs_test> --subcase=taskmgr
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 # The handover between widths: in the 64-bit build, whose prefix runs both widths, with the
 # 32-bit vrrun, library and test program of the 32-bit build beside it (scripts/test.sh builds

@@ -12,7 +12,13 @@
 // there a translation counts as shown when the window shows what it keeps of it.
 // Each program is a subcase of its own (CTest runs one per test); what was missed is printed
 // with where it was seen. Every wait is bounded: a program that does not end is killed, and
-// the test says what it was doing.
+// the test says what it was doing. After each walk the test waits until every process the
+// walk started has ended, so that no two walks overlap.
+// taskmgr asks for the system's handle list, which Wine 8's wineserver crashes answering while
+// a process of the prefix is being created (its handle table still empty). Its case runs in a
+// prefix of its own (tests/run/own_prefix.sh), with the desktop process up before taskmgr
+// starts, taskmgr's update speed paused in its settings first (it then asks only as it starts),
+// and no process but vrrun's started while taskmgr runs: a walk that sees one fails.
 #include <doctest.h>
 #include <windows.h>
 #include <tlhelp32.h>
@@ -37,21 +43,25 @@ struct Program {
     std::string name;
     std::wstring path;     // with environment variables
     std::wstring dialogs;  // the dialogs the walker opens (walker.cpp: c<command>, p<page>)
+    // Nonzero: the program runs alone in its prefix; before its first walk it is started once,
+    // sent this menu command and closed, so that it keeps the setting for every later start.
+    UINT keptCommand = 0;
 };
 
 // Two dialogs each, as a user opens them: notepad's Page Setup (its own template in comdlg32's
 // dialog) and Find (comdlg32's); regedit's Find and Export (its template in the Save dialog);
 // winecfg's Libraries and Graphics pages; wordpad's Options and Date and Time; winemine's Custom
-// and About (shell32's; its Fastest Times shows names kept in the registry). Not taskmgr: it asks
-// for the system's handle list every second, and Wine 8's wineserver crashes answering that while
-// a process is being started (its handle table still empty), taking every program of the prefix
-// with it.
+// and About (shell32's; its Fastest Times shows names kept in the registry); taskmgr's Select
+// Columns (its own) and New Task (shell32's Run dialog), alone in its prefix, its update speed
+// paused (View > Update Speed > Paused).
+constexpr UINT TaskmgrPaused = 32784;
 const Program Programs[] = {
     {"notepad", L"%SystemRoot%\\system32\\notepad.exe", L"c261,c288"},
     {"regedit", L"%SystemRoot%\\regedit.exe", L"c32782,c32790"},
     {"winecfg", L"%SystemRoot%\\system32\\winecfg.exe", L"p1,p2"},
     {"wordpad", L"%ProgramFiles%\\Windows NT\\Accessories\\wordpad.exe", L"c1604,c1600"},
     {"winemine", L"%SystemRoot%\\system32\\winemine.exe", L"c1008,c1004"},
+    {"taskmgr", L"%SystemRoot%\\system32\\taskmgr.exe", L"c32795,c32771", TaskmgrPaused},
 };
 constexpr double Target = 0.95;  // the least share of a program's own visible texts translated with --pseudo
 const wchar_t* const SystemDlls[] = {L"comdlg32.dll", L"comctl32.dll", L"shell32.dll", L"user32.dll"};
@@ -60,9 +70,9 @@ const wchar_t* const SystemDlls[] = {L"comdlg32.dll", L"comctl32.dll", L"shell32
 struct KnownMiss {
     std::string program, text, why;
 };
+// (A system DLL's text set from its code, as comdlg32 sets "Save &in:" and "&Save" in regedit's
+// Export dialog, is translated as the control gets it: vrrun turns on TranslateCodeTexts.)
 const KnownMiss KnownMisses[] = {
-    {"regedit", "Save &in:", "comdlg32 loads its own string and sets it from its code (SetDlgItemText)"},
-    {"regedit", "&Save", "comdlg32 loads its own string and sets it from its code (SetDlgItemText)"},
     // Recorded whole as set from code, but composed at run time of parts the library translates.
     {"notepad", "Untitled - Notepad", "the title is formatted from two strings, each shown translated"},
     {"wordpad", "Document - Wine Wordpad", "the title is formatted from two strings, each shown translated"},
@@ -203,7 +213,54 @@ struct WalkRun {
     bool throughVrrun = false;
     bool endByItself = false;  // the walker closes the main window; the program must then end
     std::wstring dialogs;
+    UINT keptCommand = 0;      // Program::keptCommand: nonzero for a program alone in its prefix
 };
+
+using ProcessList = std::map<DWORD, PROCESSENTRY32W>;  // the prefix's processes by id
+
+ProcessList Processes()
+{
+    ProcessList processes;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{sizeof entry};
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        processes[entry.th32ProcessID] = entry;
+    CloseHandle(snapshot);
+    return processes;
+}
+
+// The processes not among those before, but for the walk's own (vrrun, its console host, the
+// program), named; empty when there are none.
+std::string Strangers(const ProcessList& before, const std::set<DWORD>& own)
+{
+    std::string names;
+    for (const auto& [id, entry] : Processes()) {
+        const bool consoleHost = own.count(entry.th32ParentProcessID) && _wcsicmp(entry.szExeFile, L"conhost.exe") == 0;
+        if (!before.count(id) && !own.count(id) && !consoleHost)
+            names += " " + Utf8(entry.szExeFile) + " (" + std::to_string(id) + ")";
+    }
+    return names;
+}
+
+// Waits until every process started since `before` has ended; names those left after 20 s.
+std::string AwaitOnly(const ProcessList& before)
+{
+    std::string left;
+    for (int tries = 0; tries < 200 && !(left = Strangers(before, {})).empty(); ++tries)
+        Sleep(100);
+    return left;
+}
+
+// The desktop process (explorer) of the prefix, up before a program that is to run alone.
+bool AwaitDesktop()
+{
+    GetDesktopWindow();  // starts it when it is not running
+    for (int tries = 0; tries < 100; ++tries, Sleep(100))
+        for (const auto& [id, entry] : Processes())
+            if (_wcsicmp(entry.szExeFile, L"explorer.exe") == 0)
+                return true;
+    return false;
+}
 
 struct Walked {
     std::vector<Shown> lines;
@@ -213,7 +270,8 @@ struct Walked {
 // Finds the program (vrrun's child when through vrrun), loads the walker once the program
 // waits for input, and reads what it wrote. A program that is to end by itself gets EndWait;
 // one that does not is killed, and so is every program not asked to end.
-std::string WalkProgram(DWORD started, const WalkRun& run, const std::wstring& report, std::string& text)
+std::string WalkProgram(DWORD started, const WalkRun& run, const ProcessList& before, const std::wstring& report,
+                        std::string& text)
 {
     DWORD program = started;
     for (int tries = 0; run.throughVrrun && tries < 200 && !(program = ChildOf(started, run.path)); ++tries)
@@ -231,6 +289,9 @@ std::string WalkProgram(DWORD started, const WalkRun& run, const std::wstring& r
     text = ReadBytes(report);
     if (text.empty() && trouble.empty())
         trouble = "the walker wrote nothing within 60 s";
+    const std::string strangers = run.keptCommand ? Strangers(before, {started, program}) : "";
+    if (!strangers.empty())
+        trouble += "started while the program ran, which was to run alone:" + strangers + ";";
     if (run.endByItself && WaitForSingleObject(process, EndWait) == WAIT_TIMEOUT)
         trouble += "the program did not end within 20 s of its main window's closing; killed";
     TerminateProcess(process, 0);
@@ -239,8 +300,66 @@ std::string WalkProgram(DWORD started, const WalkRun& run, const std::wstring& r
     return trouble;
 }
 
+struct MainWindowSearch {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM search)
+{
+    auto* wanted = reinterpret_cast<MainWindowSearch*>(search);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != wanted->process || !IsWindowVisible(window) || GetWindow(window, GW_OWNER))
+        return TRUE;
+    wanted->found = window;
+    return FALSE;
+}
+
+// The first visible top-level window without owner of the process, within 10 s; null if none.
+HWND MainWindowOf(DWORD process)
+{
+    MainWindowSearch search{process, nullptr};
+    for (int tries = 0; tries < 100 && !search.found; ++tries, Sleep(search.found ? 0 : 100))
+        EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A program to run alone is started once, directly, before its first walk: with the desktop
+// process up, sent its kept command and closed, it keeps the setting; nothing else runs meanwhile.
+std::string KeepSetting(const WalkRun& run)
+{
+    if (!AwaitDesktop())
+        return "the desktop process did not start";
+    const ProcessList before = Processes();
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION started{};
+    std::wstring line = Quoted(run.path);
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        return "could not start " + Utf8(run.path) + " to keep its setting";
+    WaitForInputIdle(started.hProcess, 20000);
+    const HWND main = MainWindowOf(started.dwProcessId);
+    DWORD_PTR answer = 0;
+    std::string trouble;
+    if (!main || !SendMessageTimeoutW(main, WM_COMMAND, run.keptCommand, 0, SMTO_NORMAL, 10000, &answer))
+        trouble = "its main window did not take the command " + std::to_string(run.keptCommand);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(started.hProcess, EndWait) == WAIT_TIMEOUT)
+        trouble += " it did not end within 20 s of its main window's closing; killed";
+    TerminateProcess(started.hProcess, 0);
+    CloseHandle(started.hProcess);
+    CloseHandle(started.hThread);
+    const std::string left = AwaitOnly(before);
+    return trouble + (left.empty() ? "" : " still running:" + left);
+}
+
 Walked Walk(const WalkRun& run, const std::wstring& report)
 {
+    static std::map<std::wstring, std::string> kept;  // by program, once per test run
+    if (run.keptCommand && !kept.count(run.path))
+        kept[run.path] = KeepSetting(run);
+    REQUIRE_MESSAGE(kept[run.path].empty(), "before the first walk, " << Utf8(run.path) << ": " << kept[run.path]);
+    const ProcessList before = Processes();
     DeleteFileW(report.c_str());
     SetEnvironmentVariableW(L"VR_WALK_OUTPUT", report.c_str());
     SetEnvironmentVariableW(L"VR_WALK_DIALOGS", run.dialogs.c_str());
@@ -253,7 +372,7 @@ Walked Walk(const WalkRun& run, const std::wstring& report)
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
         walked.trouble = "could not start " + Utf8(run.commandLine);
     else {
-        walked.trouble = WalkProgram(started.dwProcessId, run, report, text);
+        walked.trouble = WalkProgram(started.dwProcessId, run, before, report, text);
         if (WaitForSingleObject(started.hProcess, 10000) == WAIT_TIMEOUT)
             walked.trouble += " vrrun did not end within 10 s of its program; killed";
         TerminateProcess(started.hProcess, 0);
@@ -262,6 +381,10 @@ Walked Walk(const WalkRun& run, const std::wstring& report)
     }
     for (const wchar_t* name : {L"VR_WALK_OUTPUT", L"VR_WALK_DIALOGS", L"VR_WALK_CLOSE"})
         SetEnvironmentVariableW(name, nullptr);
+    if (run.keptCommand) {
+        const std::string left = AwaitOnly(before);
+        REQUIRE_MESSAGE(left.empty(), "no other program may start while these still run:" << left);
+    }
     walked.lines = Lines(text);
     for (const Shown& shown : walked.lines)
         if (shown.where == "missing")
@@ -277,7 +400,7 @@ const Walked& DirectWalk(const Program& program, const ScratchDirectory& directo
     static std::map<std::string, Walked> walks;
     if (!walks.count(program.name)) {
         const std::wstring path = Expanded(program.path);
-        walks[program.name] = Walk({Quoted(path), path, false, false, program.dialogs}, directory.PathOf(L"direct.txt"));
+        walks[program.name] = Walk({Quoted(path), path, false, false, program.dialogs, program.keptCommand}, directory.PathOf(L"direct.txt"));
     }
     return walks[program.name];
 }
@@ -288,7 +411,7 @@ std::vector<Shown> WalkThroughVrrun(const Program& program, const std::wstring& 
 {
     const Walked& direct = DirectWalk(program, directory);
     const std::wstring path = Expanded(program.path);
-    const Walked seen = Walk({Vrrun() + L" " + options + L" " + Quoted(path), path, true, false, program.dialogs},
+    const Walked seen = Walk({Vrrun() + L" " + options + L" " + Quoted(path), path, true, false, program.dialogs, program.keptCommand},
                              directory.PathOf(L"vrrun.txt"));
     INFO("started directly:\n" << Listed(direct.lines) << "through vrrun " << Utf8(options) << ":\n"
                                << Listed(seen.lines));
@@ -386,7 +509,7 @@ std::string BuildMessageFile(const Program& program, const ScratchDirectory& dir
     std::string trouble = Run(vrmsg + L" extract -o " + Quoted(directory.PathOf(L"program.pot")) + L" " + Quoted(path));
     trouble += Run(vrmsg + L" extract -o " + Quoted(directory.PathOf(L"system.pot")) + systemDlls);
     const Walked recorded = Walk({Vrrun() + L" --record " + Quoted(directory.PathOf(L"seen.pot")) + L" " + Quoted(path),
-                                  path, true, true, program.dialogs},
+                                  path, true, true, program.dialogs, program.keptCommand},
                                  directory.PathOf(L"record.txt"));
     if (!recorded.trouble.empty())
         trouble += "the run with --record: " + recorded.trouble;

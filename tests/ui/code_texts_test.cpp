@@ -6,8 +6,11 @@
 #include <doctest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
+#include <dlgs.h>
 #include <prsht.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -730,6 +733,48 @@ std::vector<std::wstring> DialogOnNewThread()
     return shown;
 }
 
+// The file dialog's lists once it is up (read by its hook at CDN_INITDONE, which then cancels
+// it): the folders of the path shown ("Look in", cmb2) and the file types (cmb1).
+struct FileDialogLists {
+    std::vector<std::wstring> lookIn, types;
+};
+FileDialogLists fileDialogLists;
+
+std::vector<std::wstring> ListTexts(HWND combo)
+{
+    std::vector<std::wstring> texts;
+    for (LRESULT i = 0; i < SendMessageW(combo, CB_GETCOUNT, 0, 0); ++i)
+        texts.push_back(ListText(combo, CB_GETLBTEXT, i));
+    return texts;
+}
+
+UINT_PTR CALLBACK ReadFileDialog(HWND child, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code != CDN_INITDONE)
+        return 0;
+    HWND dialog = GetParent(child);
+    fileDialogLists = {ListTexts(GetDlgItem(dialog, cmb2)), ListTexts(GetDlgItem(dialog, cmb1))};
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    return 0;
+}
+
+// The Save dialog opened in `folder`, with the program's file type "Size".
+FileDialogLists SaveDialogIn(const std::wstring& folder)
+{
+    wchar_t file[MAX_PATH] = {};
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.lpstrFilter = L"Size\0*.txt\0";
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrInitialDir = folder.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_NOCHANGEDIR;  // a current directory cannot be removed
+    dialog.lpfnHook = ReadFileDialog;
+    fileDialogLists = {};
+    GetSaveFileNameW(&dialog);
+    return fileDialogLists;
+}
+
 } // namespace
 
 TEST_CASE("every kind of text set from code, in a language that has the texts and one that lacks some")
@@ -885,4 +930,26 @@ TEST_CASE("with FollowLanguageSwitch, items given from code show every new langu
     check(German);
     DestroyWindow(tip);
     DestroyWindow(host);
+}
+
+// Names of files and folders are the user's: the file dialog (comdlg32's, filling its lists
+// from its code) shows a folder named "Open" as it is, and the program's file type translated.
+TEST_CASE("the file dialog shows folder names as they are and the program's file types as texts")
+{
+    StartOnce();
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+    vrtest::ScratchDirectory directory;
+    const std::wstring folder = directory.PathOf(L"Open");
+    REQUIRE(CreateDirectoryW(folder.c_str(), nullptr));
+    const FileDialogLists lists = SaveDialogIn(folder);
+    CHECK(RemoveDirectoryW(folder.c_str()));
+    std::string lookIn;
+    for (const std::wstring& name : lists.lookIn)
+        lookIn += " \"" + vrtest::Utf8(name) + "\"";
+    INFO("Look in:" << lookIn);
+    CHECK(std::find(lists.lookIn.begin(), lists.lookIn.end(), L"Open") != lists.lookIn.end());
+    CHECK_FALSE((Translating && std::find(lists.lookIn.begin(), lists.lookIn.end(), Shown(L"Open", German)) !=
+                                    lists.lookIn.end()));
+    REQUIRE(lists.types.size() == 1);
+    CHECK(lists.types[0] == Shown(L"Size", German));
 }
