@@ -865,6 +865,44 @@ const std::vector<FollowCase> FollowCases = {
      SetButtonText},
 };
 
+// While it lives, controls are made by the common controls 6 of the side-by-side assembly, as
+// for a program with that dependency in its manifest.
+constexpr char CommonControls6Manifest[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\"><dependency><dependentAssembly>"
+    "<assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" "
+    "processorArchitecture=\"*\" publicKeyToken=\"6595b64144ccf1df\" language=\"*\"/>"
+    "</dependentAssembly></dependency></assembly>\r\n";
+struct CommonControls6 {
+    vrtest::ScratchFile manifest{vrtest::TempDirectory() + vrtest::Unique(L"controls6.manifest"), CommonControls6Manifest};
+    HANDLE context = INVALID_HANDLE_VALUE;
+    ULONG_PTR cookie = 0;
+    bool active = false;
+    HMODULE module = nullptr;  // its comctl32, not the one of the program
+    CommonControls6()
+    {
+        ACTCTXW description = {sizeof description};
+        description.lpSource = manifest.path.c_str();
+        context = CreateActCtxW(&description);
+        active = context != INVALID_HANDLE_VALUE && ActivateActCtx(context, &cookie);
+        module = active ? LoadLibraryW(L"comctl32.dll") : nullptr;
+        active = active && module && module != GetModuleHandleW(L"comctl32.dll");
+        if (module)
+            reinterpret_cast<BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*)>(GetProcAddress(module, "InitCommonControlsEx"))(
+                &allControls);
+    }
+    ~CommonControls6()
+    {
+        if (cookie)
+            DeactivateActCtx(0, cookie);
+        if (context != INVALID_HANDLE_VALUE)
+            ReleaseActCtx(context);
+    }
+    CommonControls6(const CommonControls6&) = delete;
+    CommonControls6& operator=(const CommonControls6&) = delete;
+    static constexpr INITCOMMONCONTROLSEX allControls = {sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_USEREX_CLASSES};
+};
+
 // Texts and facts as one line each, so that a failed check prints them.
 std::string Line(const std::vector<std::wstring>& texts)
 {
@@ -890,13 +928,24 @@ std::string ShownAll(const std::vector<std::wstring>& texts, unsigned language)
 
 // Each control shows its texts in every language it is switched to, and the program's own texts
 // in the program's own language; an item the program sets between switches shows the new text.
-void RunFollowCase(HWND host, const FollowCase& row)
+// The module whose window procedure a control's class has.
+HMODULE ClassModule(HWND control)
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(GetClassLongPtrW(control, GCLP_WNDPROC)), &module);
+    return module;
+}
+
+// `comctl32`: the module the control must come from, when not the one a program gets by default.
+void RunFollowCase(HWND host, const FollowCase& row, HMODULE comctl32 = GetModuleHandleW(L"comctl32.dll"))
 {
     CAPTURE(row.kind);
     CAPTURE(row.messages);
     std::vector<std::wstring> texts = {L"Open", L"Date", L"Nothing to translate", L"Size"};
     REQUIRE(VrSetCurrentLang(German, 1) == 1);
     HWND control = row.fill(host, texts);
+    CHECK(ClassModule(control) == comctl32);
     const std::string facts = Line(row.facts(control));
     const int asked = callbackQuestions;
     auto check = [&](unsigned language) {
@@ -1223,6 +1272,45 @@ TEST_CASE("with FollowLanguageSwitch, list-view, ComboBoxEx and toolbar items gi
     HWND host = CreateHost();
     for (const FollowCase& row : FollowCases)
         RunFollowCase(host, row);
+    {
+        CommonControls6 six;
+        REQUIRE(six.active);
+        for (const FollowCase& row : FollowCases) {
+            CAPTURE("common controls 6");
+            RunFollowCase(host, row, six.module);
+        }
+    }
     DestroyWindow(host);
     REQUIRE(VrSetCurrentLang(German, 1) == 1);
+}
+
+// A toolbar's tooltips are asked for whenever they show: the toolbar passes the question to its
+// parent, whose answer is shown in the current language.
+TEST_CASE("with FollowLanguageSwitch, a toolbar's tooltips show every new language")
+{
+    if (!(Options & FollowLanguageSwitch))
+        return;
+    StartOnce();
+    HWND host = CreateHost();
+    HWND toolbar = Child(host, TOOLBARCLASSNAMEW, TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN | CCS_NORESIZE);
+    SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    TBBUTTON button = Button(100, -1);
+    SendMessageW(toolbar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+    HWND tip = reinterpret_cast<HWND>(SendMessageW(toolbar, TB_GETTOOLTIPS, 0, 0));
+    REQUIRE(tip);
+    tipAnswer = L"Tip";
+    for (unsigned language : {German, French, English, German}) {
+        CAPTURE(language);
+        REQUIRE(VrSetCurrentLang(language, 1) == 1);
+        wchar_t text[256] = {};
+        TTTOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = toolbar;
+        tool.uId = 100;
+        tool.lpszText = text;
+        SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+        CHECK(vrtest::Utf8(text) == vrtest::Utf8(Shown(L"Tip", language)));
+    }
+    tipAnswer = L"";
+    DestroyWindow(host);
 }
