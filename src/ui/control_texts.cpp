@@ -28,6 +28,17 @@ bool IsSearch(UINT message)
            message == CB_FINDSTRING || message == CB_FINDSTRINGEXACT || message == CB_SELECTSTRING;
 }
 
+bool IsColumnText(UINT message)
+{
+    return message == LVM_INSERTCOLUMNW || message == LVM_INSERTCOLUMNA || message == LVM_SETCOLUMNW ||
+           message == LVM_SETCOLUMNA;
+}
+
+ItemPart PartOf(const MessageCall& call)
+{
+    return call.kind == ControlKind::ListView && !IsColumnText(call.message) ? ItemPart::Cells : ItemPart::Items;
+}
+
 // With FollowLanguageSwitch an item is remembered by what it shows, a search is not.
 bool Shows(const MessageCall& call, const wchar_t* source, std::wstring& shown)
 {
@@ -35,7 +46,7 @@ bool Shows(const MessageCall& call, const wchar_t* source, std::wstring& shown)
         return false;
     const bool differs = CodeTextShown(source, shown);
     if (IsFollowing() && !IsSearch(call.message))
-        RememberItemText(call.window, call.kind, source, differs ? shown.c_str() : source);
+        RememberItemText(call.window, call.kind, source, differs ? shown.c_str() : source, PartOf(call));
     return differs;
 }
 

@@ -7,7 +7,9 @@
 // - each control remembers, by the key of a text it shows, the program's text it came from; an
 //   item whose text has no such key was changed by the program and is left alone. A control
 //   is forgotten at its WM_NCDESTROY. A text shown as the program gave it is its own source and
-//   is remembered by its key alone (a list view of the program's data holds thousands).
+//   is remembered by its key alone (a list view of the program's data holds thousands). A list
+//   view's columns and cells are remembered apart, and a switch reads a part only when the new
+//   language may change one of its texts.
 // - items are set again only on the control's own thread (follow.cpp asks other threads), with
 //   the library's mark, so that the control's procedure does not translate them a second time.
 // - a list box or combo box item is replaced where it stands, with its item data and selection:
@@ -40,11 +42,14 @@ namespace vr {
 
 namespace {
 
+struct RememberedTexts {
+    std::unordered_map<uint64_t, std::wstring> sources;  // key of a shown text: the program's text
+    std::unordered_set<uint64_t> asGiven;                 // keys of texts shown as the program gave them
+};
 struct RememberedControl {
     ControlKind kind;
     DWORD thread;
-    std::unordered_map<uint64_t, std::wstring> sources;  // key of a shown text: the program's text
-    std::unordered_set<uint64_t> asGiven;                 // keys of texts shown as the program gave them
+    std::array<RememberedTexts, 2> parts;  // by ItemPart
 };
 struct FollowedItems {
     SRWLOCK lock = SRWLOCK_INIT;
@@ -61,26 +66,46 @@ struct ItemsLock {
 
 using Text = wchar_t[CodeTextCapacity];
 
-bool SourceOf(HWND control, const wchar_t* shown, std::wstring& source)
+bool SourceOf(HWND control, ItemPart part, const wchar_t* shown, std::wstring& source)
 {
     ItemsLock lock;
     auto found = items.controls.find(control);
     if (found == items.controls.end())
         return false;
     const uint64_t key = TextKey(shown);
-    if (found->second.asGiven.count(key)) {
+    const RememberedTexts& texts = found->second.parts[static_cast<size_t>(part)];
+    if (texts.asGiven.count(key)) {
         source = shown;
         return true;
     }
-    auto entry = found->second.sources.find(key);
-    if (entry == found->second.sources.end())
+    auto entry = texts.sources.find(key);
+    if (entry == texts.sources.end())
         return false;
     source = entry->second;
     return true;
 }
 
+// Whether a switch to the current language may change a text of this part: one shown as given
+// changes only when the language has a message for its key. So a list view of the program's
+// data is not read at all while its cells stay as they are.
+bool MayChange(HWND control, ItemPart part)
+{
+    std::vector<uint64_t> keys;
+    {
+        ItemsLock lock;
+        auto found = items.controls.find(control);
+        if (found == items.controls.end())
+            return false;
+        const RememberedTexts& texts = found->second.parts[static_cast<size_t>(part)];
+        if (!texts.sources.empty())
+            return true;
+        keys.assign(texts.asGiven.begin(), texts.asGiven.end());
+    }
+    return AnyMessageFor(keys.data(), keys.size());
+}
+
 // The last text remembered for a key wins, as the control shows it last.
-void Remember(RememberedControl& entry, uint64_t key, const wchar_t* source, bool given)
+void Remember(RememberedTexts& entry, uint64_t key, const wchar_t* source, bool given)
 {
     if (given) {
         entry.sources.erase(key);
@@ -345,7 +370,7 @@ void WriteButton(HWND toolbar, LPARAM index, const wchar_t* text)
 }
 std::vector<LPARAM> Buttons(HWND toolbar) { return Indices(SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0)); }
 
-// Per kind, what is set again: a list view's columns and its cells.
+// Per kind and ItemPart, what is set again: a list view's columns and its cells.
 using Accesses = std::array<const ItemAccess*, 2>;
 Accesses AccessesOf(ControlKind kind)
 {
@@ -379,17 +404,17 @@ Accesses AccessesOf(ControlKind kind)
 }
 
 // The item shows its program's text in the new language; what it shows is remembered too.
-void RetranslateItem(HWND control, ControlKind kind, const ItemAccess& access, LPARAM item)
+void RetranslateItem(HWND control, ControlKind kind, ItemPart part, const ItemAccess& access, LPARAM item)
 {
     Text current;
     std::wstring source, shown;
-    if (!access.read(control, item, current) || !current[0] || !SourceOf(control, current, source))
+    if (!access.read(control, item, current) || !current[0] || !SourceOf(control, part, current, source))
         return;
     if (!CodeTextShown(source.c_str(), shown))
         shown = source;
     if (shown == current)
         return;
-    RememberItemText(control, kind, source.c_str(), shown.c_str());
+    RememberItemText(control, kind, source.c_str(), shown.c_str(), part);
     LibrarySetting mark(control);
     access.write(control, item, shown.c_str());
 }
@@ -397,19 +422,22 @@ void RetranslateItem(HWND control, ControlKind kind, const ItemAccess& access, L
 void RetranslateControl(HWND control, ControlKind kind)
 {
     try {
-        for (const ItemAccess* access : AccessesOf(kind))
-            if (access)
-                for (LPARAM item : access->list(control))
-                    RetranslateItem(control, kind, *access, item);
+        const Accesses accesses = AccessesOf(kind);
+        for (size_t i = 0; i < accesses.size(); ++i) {
+            const ItemPart part = static_cast<ItemPart>(i);
+            if (accesses[i] && MayChange(control, part))
+                for (LPARAM item : accesses[i]->list(control))
+                    RetranslateItem(control, kind, part, *accesses[i], item);
+        }
     } catch (...) {
     }
 }
 
 } // namespace
 
-void RememberItemText(HWND control, ControlKind kind, const wchar_t* source, const wchar_t* shown)
+void RememberItemText(HWND control, ControlKind kind, const wchar_t* source, const wchar_t* shown, ItemPart part)
 {
-    if (!AccessesOf(kind)[0] || !source || std::wcslen(source) >= CodeTextCapacity)
+    if (!AccessesOf(kind)[static_cast<size_t>(part)] || !source || std::wcslen(source) >= CodeTextCapacity)
         return;
     try {
         const bool given = std::wcscmp(source, shown) == 0;
@@ -417,8 +445,8 @@ void RememberItemText(HWND control, ControlKind kind, const wchar_t* source, con
         ItemsLock lock;
         auto found = items.controls.find(control);
         if (found == items.controls.end())
-            found = items.controls.emplace(control, RememberedControl{kind, GetCurrentThreadId(), {}, {}}).first;
-        Remember(found->second, key, source, given);
+            found = items.controls.emplace(control, RememberedControl{kind, GetCurrentThreadId(), {}}).first;
+        Remember(found->second.parts[static_cast<size_t>(part)], key, source, given);
     } catch (...) {
     }
 }

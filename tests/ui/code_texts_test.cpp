@@ -1314,3 +1314,30 @@ TEST_CASE("with FollowLanguageSwitch, a toolbar's tooltips show every new langua
     tipAnswer = L"";
     DestroyWindow(host);
 }
+
+// A list view of the program's data: a switch that changes none of its cells' texts does not read
+// them, and one to a language that has a translation of a cell shows it.
+TEST_CASE("with FollowLanguageSwitch, a list view whose cells show as given follows a language that translates one")
+{
+    if (!(Options & FollowLanguageSwitch))
+        return;
+    StartOnce();
+    REQUIRE(VrSetCurrentLang(French, 1) == 1);
+    HWND host = CreateHost();
+    HWND list = Child(host, WC_LISTVIEWW, LVS_REPORT);
+    LVCOLUMNW column = {LVCF_TEXT | LVCF_WIDTH, 0, 80, const_cast<wchar_t*>(L"Size")};
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    const std::wstring texts[] = {L"Save", L"Nothing to translate"};  // French has no "Save"
+    for (int row = 0; row < 2; ++row) {
+        LVITEMW item = {LVIF_TEXT, row, 0, 0, 0, const_cast<wchar_t*>(texts[row].c_str())};
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    for (unsigned language : {French, English, German, French, German}) {
+        CAPTURE(language);
+        REQUIRE(VrSetCurrentLang(language, 1) == 1);
+        CHECK(vrtest::Utf8(ColumnText(list, 0)) == vrtest::Utf8(Shown(L"Size", language)));
+        for (int row = 0; row < 2; ++row)
+            CHECK(vrtest::Utf8(ListItemText(list, row, 0)) == vrtest::Utf8(Shown(texts[row], language)));
+    }
+    DestroyWindow(host);
+}
