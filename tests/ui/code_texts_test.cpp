@@ -1,8 +1,8 @@
 // TranslateCodeTexts: texts the host sets from its code, in one table of cases (kind, message,
 // text, what German shows, what French shows), each read back through the control's own get
-// message. German has every text, French lacks some. Built three times (ui_code_texts.cmake):
-// with the option, with it and FollowLanguageSwitch + MarkProcessedTexts, and without it, where
-// every text must show exactly as given.
+// message. German has every text, French lacks some, English is the program's own. Built four
+// times (ui_code_texts.cmake): with the option, with it and FollowLanguageSwitch with and without
+// MarkProcessedTexts, and without it, where every text must show exactly as given.
 #include <doctest.h>
 #include <windows.h>
 #include <commctrl.h>
