@@ -1,8 +1,9 @@
 // Texts set from code (TranslateCodeTexts): creating and filling a list view of 20 columns and
 // 2,000 items of 20 texts each and a combo box of 500 items, with the option against without
-// it, and the heap bytes a translated text keeps with FollowLanguageSwitch. Column and combo-box
-// texts have translations (three in four), list-view items do not, as in a program that shows
-// its data. VrInit acts once per process, so the program runs itself once per option set.
+// it, and the heap bytes a translated text keeps with FollowLanguageSwitch; with that option too,
+// the fill and a switch to French and back of what was filled. Column and combo-box texts have
+// translations (three in four), list-view items do not, as in a program that shows its data.
+// VrInit acts once per process, so the program runs itself once per option set.
 //
 //   code_texts_bench.exe            the figures
 //   code_texts_bench.exe --smoke    one short run of each, for CTest
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int Columns = 20, Rows = 2000, ComboItems = 500;
-constexpr unsigned German = 0x0407;
+constexpr unsigned German = 0x0407, French = 0x040C;
 
 std::wstring ColumnText(int i) { return L"Column heading " + std::to_wstring(i); }
 std::wstring ComboText(int i) { return L"Choice of the combo box " + std::to_wstring(i); }
@@ -29,9 +30,10 @@ std::wstring ComboText(int i) { return L"Choice of the combo box " + std::to_wst
 std::wstring Record(const std::wstring& source, int i)
 {
     unsigned long long key = VrGetStringKey(source.c_str());
-    wchar_t line[200];
-    swprintf(line, 200, L"#define U%04X_%03X%08X \"Uebersetzt %d\"\r\n", German, static_cast<unsigned>(key >> 32),
-             static_cast<unsigned>(key & 0xFFFFFFFFu), i);
+    wchar_t line[400];
+    swprintf(line, 400, L"#define U%04X_%03X%08X \"Uebersetzt %d\"\r\n#define U%04X_%03X%08X \"Traduit %d\"\r\n", German,
+             static_cast<unsigned>(key >> 32), static_cast<unsigned>(key & 0xFFFFFFFFu), i, French,
+             static_cast<unsigned>(key >> 32), static_cast<unsigned>(key & 0xFFFFFFFFu), i);
     return line;
 }
 
@@ -84,14 +86,28 @@ double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to)
     return 1e3 * double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
 }
 
-// One run in this process: prints "<best fill in ms> <heap bytes kept by one fill>".
+// A switch to French and back to German with the last fill open: the better of the two, in ms.
+double SwitchMilliseconds()
+{
+    double best = 1e9;
+    for (unsigned language : {French, German}) {
+        LARGE_INTEGER from, to;
+        QueryPerformanceCounter(&from);
+        VrSetCurrentLang(language, 1);
+        QueryPerformanceCounter(&to);
+        best = std::min(best, Milliseconds(from, to));
+    }
+    return best;
+}
+
+// One run in this process: prints "<best fill in ms> <heap bytes kept by one fill> <switch in ms>".
 int Measure(unsigned options, int runs, int rows)
 {
     std::wstring path = WriteMessageFile();
     VrInit(path.c_str(), nullptr, German, nullptr, options | NoStringRedirect | IgnoreStoredLanguage, nullptr, nullptr);
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
-    double best = 1e9;
+    double best = 1e9, switching = 0;
     long long kept = 0;
     for (int run = 0; run < runs; ++run) {
         HWND window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
@@ -103,9 +119,11 @@ int Measure(unsigned options, int runs, int rows)
         QueryPerformanceCounter(&to);
         kept = static_cast<long long>(vrtest::HeapInUse()) - static_cast<long long>(before);
         best = std::min(best, Milliseconds(from, to));
+        if (run == runs - 1)
+            switching = SwitchMilliseconds();
         DestroyWindow(window);
     }
-    std::printf("%.3f %lld\n", best, kept);
+    std::printf("%.3f %lld %.3f\n", best, kept, switching);
     _wunlink(path.c_str());
     return 0;
 }
@@ -113,6 +131,7 @@ int Measure(unsigned options, int runs, int rows)
 struct Figures {
     double fillMs = 0;
     long long keptBytes = 0;
+    double switchMs = 0;
 };
 
 // Runs this program again with "--measure <options> <runs> <rows>" and reads its line.
@@ -144,7 +163,7 @@ Figures RunMeasure(unsigned options, int runs, int rows)
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
     CloseHandle(read);
-    std::sscanf(output.c_str(), "%lf %lld", &figures.fillMs, &figures.keptBytes);
+    std::sscanf(output.c_str(), "%lf %lld %lf", &figures.fillMs, &figures.keptBytes, &figures.switchMs);
     return figures;
 }
 
@@ -157,25 +176,32 @@ int main(int argc, char** argv)
     const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
     const int runs = smoke ? 1 : 5, rows = smoke ? 20 : Rows;
     Figures off, on, following;
-    for (int round = 0; round < (smoke ? 1 : 3); ++round) {  // interleaved, so that both meet the same noise
-        Figures a = RunMeasure(0, runs, rows), b = RunMeasure(TranslateCodeTexts, runs, rows);
+    for (int round = 0; round < (smoke ? 1 : 3); ++round) {  // interleaved, so that all meet the same noise
+        Figures a = RunMeasure(0, runs, rows), b = RunMeasure(TranslateCodeTexts, runs, rows),
+                c = RunMeasure(TranslateCodeTexts | FollowLanguageSwitch, runs, rows);
         if (round == 0 || a.fillMs < off.fillMs)
             off = a;
         if (round == 0 || b.fillMs < on.fillMs)
             on = b;
+        if (round == 0 || c.fillMs < following.fillMs)
+            following = c;
     }
-    following = RunMeasure(TranslateCodeTexts | FollowLanguageSwitch, runs, rows);
-    const int remembered = Columns + ComboItems;  // every column and combo-box item, translated or not
+    const int translated = Columns + ComboItems;        // every column and combo-box item
+    const int remembered = translated + rows * Columns;  // and every list-view text, translated or not
     std::printf("list view of %d columns and %d items of %d texts, combo box of %d items (%s):\n", Columns, rows,
                 Columns, ComboItems, sizeof(void*) == 8 ? "x64" : "x86");
     std::printf("  without TranslateCodeTexts  %8.2f ms\n", off.fillMs);
     std::printf("  with TranslateCodeTexts     %8.2f ms   ratio %.3f (target at most 1.15)\n", on.fillMs,
                 off.fillMs > 0 ? on.fillMs / off.fillMs : 0.0);
+    std::printf("  with FollowLanguageSwitch too %8.2f ms   ratio %.3f\n", following.fillMs,
+                off.fillMs > 0 ? following.fillMs / off.fillMs : 0.0);
+    std::printf("  a switch with all of it open (FollowLanguageSwitch): %.2f ms; without following: %.2f ms\n",
+                following.switchMs, on.switchMs);
     std::printf("  heap kept by a fill: %lld bytes without, %lld with, %lld with FollowLanguageSwitch\n",
                 off.keptBytes, on.keptBytes, following.keptBytes);
-    std::printf("  extra heap per translated text: %.1f bytes with the option, %.1f bytes remembered per text"
-                " with FollowLanguageSwitch\n",
-                double(on.keptBytes - off.keptBytes) / remembered,
-                double(following.keptBytes - off.keptBytes) / remembered);
+    std::printf("  extra heap per translated text: %.1f bytes with the option; %.1f bytes per remembered text"
+                " (%d) with FollowLanguageSwitch\n",
+                double(on.keptBytes - off.keptBytes) / translated, double(following.keptBytes - off.keptBytes) / remembered,
+                remembered);
     return off.fillMs > 0 && on.fillMs > 0 ? 0 : 1;
 }

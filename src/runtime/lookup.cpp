@@ -27,6 +27,19 @@ const wchar_t* TranslatePluralText(const wchar_t* singular, const wchar_t* plura
 
 uint64_t TextKey(const wchar_t* text) { return StringKeyOf(KeyCrcTable, AsText(text)); }
 
+bool AnyMessageFor(const uint64_t* keys, size_t count)
+{
+    if (state.PseudoTranslate)
+        return true;
+    CatalogueLookup lookup(state.catalogues);
+    if (lookup.catalogue.language == 0 || !lookup.catalogue.index.slots)
+        return false;
+    for (size_t i = 0; i < count; ++i)
+        if (IndexAnswer(lookup.catalogue.index, keys[i]))
+            return true;
+    return false;
+}
+
 LanguageId PublishedLanguage()
 {
     CatalogueLookup lookup(state.catalogues);

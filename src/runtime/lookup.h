@@ -2,6 +2,7 @@
 // enumeration exports give, and what the user interface translates with.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -16,6 +17,10 @@ const wchar_t* TranslateText(const wchar_t* text);
 // for n == 1 and plural otherwise when there is no translation.
 const wchar_t* TranslatePluralText(const wchar_t* singular, const wchar_t* plural, unsigned long n);
 uint64_t TextKey(const wchar_t* text);
+// True when the current language translates a text of one of these keys: a text whose key has
+// no message is shown as given (always false without a language, always true when every text is
+// pseudo-translated).
+bool AnyMessageFor(const uint64_t* keys, size_t count);
 // The language of the published catalogue, which the current language is.
 LanguageId PublishedLanguage();
 int MessageCount();

@@ -28,12 +28,15 @@ bool IsSearch(UINT message)
            message == CB_FINDSTRING || message == CB_FINDSTRINGEXACT || message == CB_SELECTSTRING;
 }
 
-// Items no switch shows anew: their controls cannot be read back item by item in place.
-bool IsUnfollowedItem(const MessageCall& call)
+bool IsColumnText(UINT message)
 {
-    return call.kind == ControlKind::ComboBoxEx ||
-           (call.kind == ControlKind::ListView && call.message != LVM_INSERTCOLUMNW && call.message != LVM_INSERTCOLUMNA &&
-            call.message != LVM_SETCOLUMNW && call.message != LVM_SETCOLUMNA);
+    return message == LVM_INSERTCOLUMNW || message == LVM_INSERTCOLUMNA || message == LVM_SETCOLUMNW ||
+           message == LVM_SETCOLUMNA;
+}
+
+ItemPart PartOf(const MessageCall& call)
+{
+    return call.kind == ControlKind::ListView && !IsColumnText(call.message) ? ItemPart::Cells : ItemPart::Items;
 }
 
 // With FollowLanguageSwitch an item is remembered by what it shows, a search is not.
@@ -42,8 +45,8 @@ bool Shows(const MessageCall& call, const wchar_t* source, std::wstring& shown)
     if (!source)
         return false;
     const bool differs = CodeTextShown(source, shown);
-    if (IsFollowing() && !IsSearch(call.message) && !IsUnfollowedItem(call))
-        RememberItemText(call.window, call.kind, source, differs ? shown.c_str() : source);
+    if (IsFollowing() && !IsSearch(call.message))
+        RememberItemText(call.window, call.kind, source, differs ? shown.c_str() : source, PartOf(call));
     return differs;
 }
 
@@ -160,12 +163,15 @@ template <class Item> bool SendItemShown(const MessageCall& call, UINT wideMessa
 
 // Toolbar strings: a list of texts ended by an empty one, or buttons whose iString is a text.
 
-bool ShownOrGiven(const wchar_t* source, std::wstring& text)
+// With FollowLanguageSwitch each button's text is remembered, also one of the string pool.
+bool ShownOrGiven(const MessageCall& call, const wchar_t* source, std::wstring& text)
 {
-    if (CodeTextShown(source, text))
-        return true;
-    text.assign(source);
-    return false;
+    const bool differs = CodeTextShown(source, text);
+    if (!differs)
+        text.assign(source);
+    if (IsFollowing())
+        RememberItemText(call.window, call.kind, source, text.c_str());
+    return differs;
 }
 
 bool SendStringListShown(const MessageCall& call, bool narrowText, LRESULT& result)
@@ -185,7 +191,7 @@ bool SendStringListShown(const MessageCall& call, bool narrowText, LRESULT& resu
             if (!source[0])
                 break;
             at += unit * (narrowText ? std::strlen(at) + 1 : std::wcslen(source) + 1);
-            differs |= ShownOrGiven(source, text);
+            differs |= ShownOrGiven(call, source, text);
             list.append(text).push_back(0);
         }
     } catch (...) {
@@ -214,7 +220,7 @@ bool SendButtonsShown(const MessageCall& call, UINT wideMessage, size_t count, b
         const wchar_t* source = IsButtonText(buttons[i].iString) ? WideSource(text, narrowText, buffer) : nullptr;
         if (!source)
             continue;
-        differs |= ShownOrGiven(source, texts[i]);
+        differs |= ShownOrGiven(call, source, texts[i]);
         buttons[i].iString = reinterpret_cast<INT_PTR>(texts[i].c_str());
     }
     if (!differs)

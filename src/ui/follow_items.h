@@ -10,8 +10,12 @@
 
 namespace vr {
 
+// A list view remembers its columns and its cells apart, so that a switch that changes none of
+// its cells' texts does not read them.
+enum class ItemPart { Items, Cells };
 // An item of `control` that shows `shown` for the program's text `source`.
-void RememberItemText(HWND control, ControlKind kind, const wchar_t* source, const wchar_t* shown);
+void RememberItemText(HWND control, ControlKind kind, const wchar_t* source, const wchar_t* shown,
+                      ItemPart part = ItemPart::Items);
 void ForgetItems(HWND control);
 // Every control with remembered items, with its thread.
 std::vector<std::pair<DWORD, HWND>> ItemControlThreads();

@@ -1,8 +1,8 @@
 // TranslateCodeTexts: texts the host sets from its code, in one table of cases (kind, message,
 // text, what German shows, what French shows), each read back through the control's own get
-// message. German has every text, French lacks some. Built three times (ui_code_texts.cmake):
-// with the option, with it and FollowLanguageSwitch + MarkProcessedTexts, and without it, where
-// every text must show exactly as given.
+// message. German has every text, French lacks some, English is the program's own. Built four
+// times (ui_code_texts.cmake): with the option, with it and FollowLanguageSwitch with and without
+// MarkProcessedTexts, and without it, where every text must show exactly as given.
 #include <doctest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -23,7 +23,8 @@
 
 #ifdef DELAYED_USER32
 // delayed_user32.dll, a DLL of the program whose USER32 is bound at its first call.
-extern "C" __declspec(dllimport) int __stdcall DelayedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption);
+extern "C" __declspec(dllimport) int __stdcall DelayedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption,
+                                                                 UINT type);
 #endif
 
 using namespace uitest;
@@ -31,6 +32,7 @@ using namespace uitest;
 namespace {
 
 constexpr unsigned French = 0x040C;
+constexpr unsigned English = 0x0409;  // the program's own language, in the file with one record
 #ifndef CODE_TEXT_OPTIONS
 #error "CODE_TEXT_OPTIONS: the options this build starts the library with"
 #endif
@@ -67,11 +69,14 @@ std::vector<vr::MessageRecord> MessageRecords()
         if (!record.french.empty() || record.german.empty())
             records.push_back({French, vrtest::AsText(record.source), vrtest::AsText(record.french)});
     }
+    records.push_back({English, vrtest::AsText(L"Question"), vrtest::AsText(L"Question")});
     return records;
 }
 
 bool IsTranslationIn(const std::wstring& text, unsigned language)
 {
+    if (language == English)
+        return text == L"Question";
     for (const Record& record : Records)
         if ((language == German ? record.german : record.french) == text && record.source != text)
             return true;
@@ -95,7 +100,7 @@ std::wstring Shown(const std::wstring& text, unsigned language)
         return text;
     std::wstring shown = text;
     for (const Record& record : Records) {
-        if (record.source != text)
+        if (record.source != text || language == English)
             continue;
         if (record.german.empty())
             return text;
@@ -111,13 +116,23 @@ std::string Ansi(const std::wstring& text)
     return buffer;
 }
 
-// The host window answers TTN_GETDISPINFOW with `tipAnswer`.
+// The host window answers TTN_GETDISPINFOW with `tipAnswer`, and counts the questions for the
+// texts of callback items (LVN_GETDISPINFO, CBEN_GETDISPINFO), which it answers with "Open".
 const wchar_t* tipAnswer = L"";
+int callbackQuestions = 0;
 LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == TTN_GETDISPINFOW) {
+    const UINT code = message == WM_NOTIFY ? reinterpret_cast<NMHDR*>(lParam)->code : 0;
+    if (code == TTN_GETDISPINFOW) {
         reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = const_cast<wchar_t*>(tipAnswer);
         return 0;
+    }
+    if (code == LVN_GETDISPINFOW || code == LVN_GETDISPINFOA || code == CBEN_GETDISPINFOW || code == CBEN_GETDISPINFOA)
+        ++callbackQuestions;
+    if (code == LVN_GETDISPINFOW) {
+        auto* item = &reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
+        if ((item->mask & LVIF_TEXT) && item->pszText && item->cchTextMax > 4)
+            lstrcpynW(item->pszText, L"Open", item->cchTextMax);
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -634,7 +649,7 @@ const std::vector<Case> Cases = {
      }},
 #ifdef DELAYED_USER32
     {"message box", "MessageBoxW of a DLL that delay-loads USER32", L"Really quit?", [](HWND host, const std::wstring& text) {
-         return ReadBox([&] { DelayedMessageBox(host, text.c_str(), L"`x"); }, false);
+         return ReadBox([&] { DelayedMessageBox(host, text.c_str(), L"`x", MB_OK); }, false);
      }},
 #endif
     {"message box", "MessageBoxW caption", L"Question", [](HWND host, const std::wstring& text) {
@@ -656,6 +671,301 @@ const std::vector<Case> Cases = {
          return ReadBox([&] { MessageBoxA(host, Ansi(text).c_str(), "`x", MB_OK); }, false);
      }},
 };
+
+// Items given from code that follow a switch, one control per case: `fill` gives it the texts
+// (each in its own item, by the messages named), `read` reads each back, `facts` is everything
+// else the items hold (data, state, image, indent, order, selection), which no switch changes,
+// and `change` sets one item's text as the program does between switches.
+struct FollowCase {
+    std::string kind;
+    std::string messages;
+    std::function<HWND(HWND host, const std::vector<std::wstring>& texts)> fill;
+    std::function<std::vector<std::wstring>(HWND control)> read;
+    std::function<std::vector<LONG_PTR>(HWND control)> facts;
+    std::function<void(HWND control, int item, const wchar_t* text)> change;
+};
+
+// List view: two rows of two columns, a third row whose texts the host gives when asked.
+std::vector<LONG_PTR> ListFacts(HWND list)
+{
+    std::vector<LONG_PTR> facts = {SendMessageW(list, LVM_GETITEMCOUNT, 0, 0),
+                                   SendMessageW(list, LVM_GETSELECTIONMARK, 0, 0)};
+    for (int row = 0; row < 3; ++row) {
+        LVITEMW item = {};
+        item.mask = LVIF_PARAM | LVIF_STATE | LVIF_IMAGE | LVIF_INDENT;
+        item.iItem = row;
+        item.stateMask = ~0u;
+        SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        facts.insert(facts.end(), {item.lParam, static_cast<LONG_PTR>(item.state), item.iImage, item.iIndent});
+    }
+    return facts;
+}
+HWND FillList(HWND host, const std::vector<std::wstring>& texts)
+{
+    HWND list = Child(host, WC_LISTVIEWW, LVS_REPORT | LVS_SHOWSELALWAYS);
+    for (int c = 0; c < 2; ++c) {
+        LVCOLUMNW column = {LVCF_TEXT | LVCF_WIDTH, 0, 80, const_cast<wchar_t*>(L"`column")};
+        SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+    }
+    LVITEMW item = {LVIF_TEXT | LVIF_PARAM | LVIF_STATE | LVIF_IMAGE | LVIF_INDENT, 0, 0, LVIS_SELECTED,
+                    LVIS_SELECTED, const_cast<wchar_t*>(texts[0].c_str()), 0, 3};
+    item.lParam = 41;
+    item.iIndent = 1;
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));  // row 0, column 0
+    LVITEMW cell = {};
+    cell.iSubItem = 1;
+    cell.pszText = const_cast<wchar_t*>(texts[1].c_str());
+    SendMessageW(list, LVM_SETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&cell));  // row 0, column 1
+    LVITEMW second = {LVIF_PARAM | LVIF_IMAGE, 1, 0, 0, 0, nullptr, 0, 5};
+    second.lParam = 42;
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&second));
+    second.mask = LVIF_TEXT;
+    second.pszText = const_cast<wchar_t*>(texts[2].c_str());
+    SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&second));  // row 1, column 0
+    std::string ansi = Ansi(texts[3]);
+    LVITEMA narrow = {LVIF_TEXT, 1, 1, 0, 0, ansi.data()};
+    SendMessageW(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&narrow));  // row 1, column 1
+    LVITEMW asked = {LVIF_TEXT | LVIF_PARAM, 2, 0, 0, 0, LPSTR_TEXTCALLBACKW};
+    asked.lParam = 43;
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&asked));
+    return list;
+}
+void SetCell(HWND list, int index, const wchar_t* text)
+{
+    LVITEMW cell = {};
+    cell.iSubItem = index % 2;
+    cell.pszText = const_cast<wchar_t*>(text);
+    SendMessageW(list, LVM_SETITEMTEXTW, index / 2, reinterpret_cast<LPARAM>(&cell));
+}
+
+// ComboBoxEx: four items with data, image and indent; the second selected.
+COMBOBOXEXITEMW ExItem(int index, const wchar_t* text)
+{
+    COMBOBOXEXITEMW item = {};
+    item.mask = CBEIF_TEXT | CBEIF_LPARAM | CBEIF_IMAGE | CBEIF_INDENT;
+    item.iItem = index;
+    item.pszText = const_cast<wchar_t*>(text);
+    item.iImage = 10 + index;
+    item.iIndent = index;
+    item.lParam = 50 + index;
+    return item;
+}
+HWND FillComboEx(HWND host, const std::vector<std::wstring>& texts)
+{
+    HWND combo = Child(host, WC_COMBOBOXEXW, CBS_DROPDOWNLIST);
+    for (int i = 0; i < 3; ++i) {
+        COMBOBOXEXITEMW item = ExItem(i, i == 1 ? L"placeholder" : texts[i].c_str());
+        SendMessageW(combo, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    COMBOBOXEXITEMW set = {CBEIF_TEXT, 1, const_cast<wchar_t*>(texts[1].c_str())};
+    SendMessageW(combo, CBEM_SETITEMW, 0, reinterpret_cast<LPARAM>(&set));
+    std::string ansi = Ansi(texts[3]);
+    COMBOBOXEXITEMA narrow = {CBEIF_TEXT | CBEIF_LPARAM | CBEIF_IMAGE | CBEIF_INDENT, 3, ansi.data(), 0, 13, 0, 0, 3, 53};
+    SendMessageW(combo, CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&narrow));
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    return combo;
+}
+std::vector<std::wstring> ComboExTexts(HWND combo)
+{
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < 4; ++i) {
+        wchar_t text[256] = {};
+        COMBOBOXEXITEMW item = {CBEIF_TEXT, i, text, 256};
+        SendMessageW(combo, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        texts.push_back(text);
+    }
+    return texts;
+}
+std::vector<LONG_PTR> ComboExFacts(HWND combo)
+{
+    std::vector<LONG_PTR> facts = {SendMessageW(combo, CB_GETCOUNT, 0, 0), SendMessageW(combo, CB_GETCURSEL, 0, 0)};
+    for (int i = 0; i < 4; ++i) {
+        COMBOBOXEXITEMW item = {CBEIF_LPARAM | CBEIF_IMAGE | CBEIF_INDENT, i};
+        SendMessageW(combo, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        facts.insert(facts.end(), {item.lParam, item.iImage, item.iIndent});
+    }
+    return facts;
+}
+void SetExItem(HWND combo, int index, const wchar_t* text)
+{
+    COMBOBOXEXITEMW item = {CBEIF_TEXT, index, const_cast<wchar_t*>(text)};
+    SendMessageW(combo, CBEM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+// Toolbar: two buttons showing texts of its string pool, a separator, a button given its text as
+// a pointer, and one whose text is set with TB_SETBUTTONINFO. Commands 100 to 104.
+TBBUTTON Button(int command, INT_PTR text, BYTE style = BTNS_BUTTON)
+{
+    TBBUTTON button = {};
+    button.iBitmap = command - 100;
+    button.idCommand = command;
+    button.fsState = TBSTATE_ENABLED | (command == 101 ? TBSTATE_CHECKED : 0);
+    button.fsStyle = style;
+    button.dwData = command * 2;
+    button.iString = text;
+    return button;
+}
+HWND FillToolbar(HWND host, const std::vector<std::wstring>& texts)
+{
+    HWND toolbar = Child(host, TOOLBARCLASSNAMEW, TBSTYLE_LIST | CCS_NOPARENTALIGN | CCS_NORESIZE);
+    SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    const std::wstring pool = texts[0] + L'\0' + texts[1] + L'\0' + L'\0';
+    const LRESULT first = SendMessageW(toolbar, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(pool.c_str()));
+    TBBUTTON buttons[] = {Button(100, first), Button(101, first + 1), Button(102, 0, BTNS_SEP)};
+    SendMessageW(toolbar, TB_ADDBUTTONSW, 3, reinterpret_cast<LPARAM>(buttons));
+    TBBUTTON pointer = Button(103, reinterpret_cast<INT_PTR>(texts[2].c_str()));
+    SendMessageW(toolbar, TB_INSERTBUTTONW, 3, reinterpret_cast<LPARAM>(&pointer));
+    TBBUTTON later = Button(104, -1);
+    SendMessageW(toolbar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&later));
+    TBBUTTONINFOW info = {sizeof info, TBIF_TEXT};
+    info.pszText = const_cast<wchar_t*>(texts[3].c_str());
+    SendMessageW(toolbar, TB_SETBUTTONINFOW, 104, reinterpret_cast<LPARAM>(&info));
+    return toolbar;
+}
+constexpr int ToolbarTextCommands[] = {100, 101, 103, 104};
+std::vector<std::wstring> ToolbarTexts(HWND toolbar)
+{
+    std::vector<std::wstring> texts;
+    for (int command : ToolbarTextCommands) {
+        wchar_t text[256] = {};
+        if (SendMessageW(toolbar, TB_GETBUTTONTEXTW, command, 0) < 256)
+            SendMessageW(toolbar, TB_GETBUTTONTEXTW, command, reinterpret_cast<LPARAM>(text));
+        texts.push_back(text);
+    }
+    return texts;
+}
+std::vector<LONG_PTR> ToolbarFacts(HWND toolbar)
+{
+    std::vector<LONG_PTR> facts = {SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0)};
+    for (int i = 0; i < 5; ++i) {
+        TBBUTTON button = {};
+        SendMessageW(toolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+        facts.insert(facts.end(), {button.iBitmap, button.idCommand, button.fsState, button.fsStyle,
+                                   static_cast<LONG_PTR>(button.dwData)});
+    }
+    return facts;
+}
+void SetButtonText(HWND toolbar, int index, const wchar_t* text)
+{
+    TBBUTTONINFOW info = {sizeof info, TBIF_TEXT};
+    info.pszText = const_cast<wchar_t*>(text);
+    SendMessageW(toolbar, TB_SETBUTTONINFOW, ToolbarTextCommands[index], reinterpret_cast<LPARAM>(&info));
+}
+
+const std::vector<FollowCase> FollowCases = {
+    {"list view", "LVM_INSERTITEMW, LVM_SETITEMTEXTW, LVM_SETITEMW, LVM_SETITEMA", FillList,
+     [](HWND list) {
+         return std::vector<std::wstring>{ListItemText(list, 0, 0), ListItemText(list, 0, 1), ListItemText(list, 1, 0),
+                                          ListItemText(list, 1, 1)};
+     },
+     ListFacts, SetCell},
+    {"ComboBoxEx", "CBEM_INSERTITEMW, CBEM_SETITEMW, CBEM_INSERTITEMA", FillComboEx, ComboExTexts, ComboExFacts,
+     SetExItem},
+    {"toolbar", "TB_ADDSTRINGW, TB_INSERTBUTTONW, TB_SETBUTTONINFOW", FillToolbar, ToolbarTexts, ToolbarFacts,
+     SetButtonText},
+};
+
+// While it lives, controls are made by the common controls 6 of the side-by-side assembly, as
+// for a program with that dependency in its manifest.
+constexpr char CommonControls6Manifest[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\"><dependency><dependentAssembly>"
+    "<assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" "
+    "processorArchitecture=\"*\" publicKeyToken=\"6595b64144ccf1df\" language=\"*\"/>"
+    "</dependentAssembly></dependency></assembly>\r\n";
+struct CommonControls6 {
+    vrtest::ScratchFile manifest{vrtest::TempDirectory() + vrtest::Unique(L"controls6.manifest"), CommonControls6Manifest};
+    HANDLE context = INVALID_HANDLE_VALUE;
+    ULONG_PTR cookie = 0;
+    bool active = false;
+    HMODULE module = nullptr;  // its comctl32, not the one of the program
+    CommonControls6()
+    {
+        ACTCTXW description = {sizeof description};
+        description.lpSource = manifest.path.c_str();
+        context = CreateActCtxW(&description);
+        active = context != INVALID_HANDLE_VALUE && ActivateActCtx(context, &cookie);
+        module = active ? LoadLibraryW(L"comctl32.dll") : nullptr;
+        active = active && module && module != GetModuleHandleW(L"comctl32.dll");
+        if (module)
+            reinterpret_cast<BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*)>(GetProcAddress(module, "InitCommonControlsEx"))(
+                &allControls);
+    }
+    ~CommonControls6()
+    {
+        if (cookie)
+            DeactivateActCtx(0, cookie);
+        if (context != INVALID_HANDLE_VALUE)
+            ReleaseActCtx(context);
+    }
+    CommonControls6(const CommonControls6&) = delete;
+    CommonControls6& operator=(const CommonControls6&) = delete;
+    static constexpr INITCOMMONCONTROLSEX allControls = {sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_USEREX_CLASSES};
+};
+
+// Texts and facts as one line each, so that a failed check prints them.
+std::string Line(const std::vector<std::wstring>& texts)
+{
+    std::string line;
+    for (const std::wstring& text : texts)
+        line += (line.empty() ? "" : " | ") + vrtest::Utf8(text);
+    return line;
+}
+std::string Line(const std::vector<LONG_PTR>& facts)
+{
+    std::string line;
+    for (LONG_PTR fact : facts)
+        line += std::to_string(fact) + " ";
+    return line;
+}
+std::string ShownAll(const std::vector<std::wstring>& texts, unsigned language)
+{
+    std::vector<std::wstring> shown;
+    for (const std::wstring& text : texts)
+        shown.push_back(Shown(text, language));
+    return Line(shown);
+}
+
+// Each control shows its texts in every language it is switched to, and the program's own texts
+// in the program's own language; an item the program sets between switches shows the new text.
+// The module whose window procedure a control's class has.
+HMODULE ClassModule(HWND control)
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(GetClassLongPtrW(control, GCLP_WNDPROC)), &module);
+    return module;
+}
+
+// `comctl32`: the module the control must come from, when not the one a program gets by default.
+void RunFollowCase(HWND host, const FollowCase& row, HMODULE comctl32 = GetModuleHandleW(L"comctl32.dll"))
+{
+    CAPTURE(row.kind);
+    CAPTURE(row.messages);
+    std::vector<std::wstring> texts = {L"Open", L"Date", L"Nothing to translate", L"Size"};
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+    HWND control = row.fill(host, texts);
+    CHECK(ClassModule(control) == comctl32);
+    const std::string facts = Line(row.facts(control));
+    const int asked = callbackQuestions;
+    auto check = [&](unsigned language) {
+        CAPTURE(language);
+        CHECK(Line(row.read(control)) == ShownAll(texts, language));
+        CHECK(Line(row.facts(control)) == facts);
+    };
+    check(German);
+    for (unsigned language : {French, English, German}) {
+        REQUIRE(VrSetCurrentLang(language, 1) == 1);
+        check(language);
+        if (language == French) {
+            texts[1] = L"Row 7";  // the program's own data: it stays
+            row.change(control, 1, texts[1].c_str());
+            check(French);
+        }
+    }
+    CHECK(callbackQuestions == asked);  // reading the items for a switch asks the program nothing
+    DestroyWindow(control);
+}
 
 // A switch reads the message file again, so it stays for the whole run.
 std::unique_ptr<vrtest::ScratchFile> messageFile;
@@ -952,4 +1262,82 @@ TEST_CASE("the file dialog shows folder names as they are and the program's file
                                     lists.lookIn.end()));
     REQUIRE(lists.types.size() == 1);
     CHECK(lists.types[0] == Shown(L"Size", German));
+}
+
+TEST_CASE("with FollowLanguageSwitch, list-view, ComboBoxEx and toolbar items given from code follow, in place")
+{
+    if (!(Options & FollowLanguageSwitch))
+        return;
+    StartOnce();
+    HWND host = CreateHost();
+    for (const FollowCase& row : FollowCases)
+        RunFollowCase(host, row);
+    {
+        CommonControls6 six;
+        REQUIRE(six.active);
+        for (const FollowCase& row : FollowCases) {
+            CAPTURE("common controls 6");
+            RunFollowCase(host, row, six.module);
+        }
+    }
+    DestroyWindow(host);
+    REQUIRE(VrSetCurrentLang(German, 1) == 1);
+}
+
+// A toolbar's tooltips are asked for whenever they show: the toolbar passes the question to its
+// parent, whose answer is shown in the current language.
+TEST_CASE("with FollowLanguageSwitch, a toolbar's tooltips show every new language")
+{
+    if (!(Options & FollowLanguageSwitch))
+        return;
+    StartOnce();
+    HWND host = CreateHost();
+    HWND toolbar = Child(host, TOOLBARCLASSNAMEW, TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN | CCS_NORESIZE);
+    SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    TBBUTTON button = Button(100, -1);
+    SendMessageW(toolbar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+    HWND tip = reinterpret_cast<HWND>(SendMessageW(toolbar, TB_GETTOOLTIPS, 0, 0));
+    REQUIRE(tip);
+    tipAnswer = L"Tip";
+    for (unsigned language : {German, French, English, German}) {
+        CAPTURE(language);
+        REQUIRE(VrSetCurrentLang(language, 1) == 1);
+        wchar_t text[256] = {};
+        TTTOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = toolbar;
+        tool.uId = 100;
+        tool.lpszText = text;
+        SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+        CHECK(vrtest::Utf8(text) == vrtest::Utf8(Shown(L"Tip", language)));
+    }
+    tipAnswer = L"";
+    DestroyWindow(host);
+}
+
+// A list view of the program's data: a switch that changes none of its cells' texts does not read
+// them, and one to a language that has a translation of a cell shows it.
+TEST_CASE("with FollowLanguageSwitch, a list view whose cells show as given follows a language that translates one")
+{
+    if (!(Options & FollowLanguageSwitch))
+        return;
+    StartOnce();
+    REQUIRE(VrSetCurrentLang(French, 1) == 1);
+    HWND host = CreateHost();
+    HWND list = Child(host, WC_LISTVIEWW, LVS_REPORT);
+    LVCOLUMNW column = {LVCF_TEXT | LVCF_WIDTH, 0, 80, const_cast<wchar_t*>(L"Size")};
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    const std::wstring texts[] = {L"Save", L"Nothing to translate"};  // French has no "Save"
+    for (int row = 0; row < 2; ++row) {
+        LVITEMW item = {LVIF_TEXT, row, 0, 0, 0, const_cast<wchar_t*>(texts[row].c_str())};
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    for (unsigned language : {French, English, German, French, German}) {
+        CAPTURE(language);
+        REQUIRE(VrSetCurrentLang(language, 1) == 1);
+        CHECK(vrtest::Utf8(ColumnText(list, 0)) == vrtest::Utf8(Shown(L"Size", language)));
+        for (int row = 0; row < 2; ++row)
+            CHECK(vrtest::Utf8(ListItemText(list, row, 0)) == vrtest::Utf8(Shown(texts[row], language)));
+    }
+    DestroyWindow(host);
 }

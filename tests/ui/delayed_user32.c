@@ -2,7 +2,7 @@
  * MessageBoxW is bound at its first call, not when the DLL is loaded. */
 #include <windows.h>
 
-__declspec(dllexport) int __stdcall DelayedMessageBox(HWND owner, const wchar_t *text, const wchar_t *caption)
+__declspec(dllexport) int __stdcall DelayedMessageBox(HWND owner, const wchar_t *text, const wchar_t *caption, UINT type)
 {
-    return MessageBoxW(owner, text, caption, MB_OK);
+    return MessageBoxW(owner, text, caption, type);
 }

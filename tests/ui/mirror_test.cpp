@@ -14,6 +14,12 @@
 #include "ui_support.h"
 #include "vrRTLu.h"
 
+#ifdef DELAYED_USER32
+// delayed_user32.dll, a DLL of the program whose USER32 is bound at its first call.
+extern "C" __declspec(dllimport) int __stdcall DelayedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption,
+                                                                 UINT type);
+#endif
+
 using namespace uitest;
 
 namespace {
@@ -149,6 +155,12 @@ const BoxCall BoxCalls[] = {
          params.dwStyle = MB_OK | MB_ICONINFORMATION;
          MessageBoxIndirectA(&params);
      }},
+#ifdef DELAYED_USER32
+    // Only the redirection of its slot before it is bound gives this box the flags: the box's
+    // dialog gets its texts from Wine whichever way it was called.
+    {"MessageBoxW of a DLL that delay-loads USER32",
+     [] { DelayedMessageBox(nullptr, L"Title", L"Caption", MB_OK | MB_ICONINFORMATION); }},
+#endif
 };
 
 // Every form of the box, in the current language: read from the right or not, its text as given
@@ -157,7 +169,8 @@ void CheckBoxes(bool rightToLeft)
 {
     const DWORD expected = MB_OK | MB_ICONINFORMATION | (rightToLeft ? MB_RTLREADING | MB_RIGHT : 0);
     for (const BoxCall& call : BoxCalls) {
-        CAPTURE(call.name);
+        const std::string name = call.name;
+        CAPTURE(name);
         const BoxSeen seen = ReadBox(call.show);
         REQUIRE(seen.found);
         CHECK(seen.flags == expected);
