@@ -291,8 +291,31 @@ void HookThread(DWORD thread)
     ReleaseSRWLockExclusive(&hooks.lock);
 }
 
+// The threads of the process one by one (NtGetNextThread), where the system has it: a toolhelp
+// snapshot reads every thread of every process and costs tens of milliseconds under Wine.
+using NextThreadFunction = LONG(NTAPI*)(HANDLE process, HANDLE thread, ACCESS_MASK access, ULONG attributes,
+                                        ULONG flags, HANDLE* next);
+
+bool HookEveryThreadOneByOne()
+{
+    const auto next = reinterpret_cast<NextThreadFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtGetNextThread")));
+    HANDLE thread = nullptr, following = nullptr;
+    if (!next || next(GetCurrentProcess(), nullptr, THREAD_QUERY_LIMITED_INFORMATION, 0, 0, &following) != 0)
+        return false;
+    for (thread = following; thread; thread = following) {
+        HookThread(GetThreadId(thread));
+        if (next(GetCurrentProcess(), thread, THREAD_QUERY_LIMITED_INFORMATION, 0, 0, &following) != 0)
+            following = nullptr;
+        CloseHandle(thread);
+    }
+    return true;
+}
+
 void HookEveryThread()
 {
+    if (HookEveryThreadOneByOne())
+        return;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return;

@@ -82,5 +82,9 @@ void WatchDllLoads();
 void StopWatchingDllLoads();
 // The executable and the modules not loaded from the Windows folder.
 bool IsProgramModule(HINSTANCE instance);
+// The modules of the process now, at most ModuleCapacity; their count. The loader's list is asked
+// directly: a toolhelp snapshot costs tens of milliseconds under Wine.
+constexpr DWORD ModuleCapacity = 1024;
+DWORD ListProcessModules(HMODULE (&modules)[ModuleCapacity]);
 
 } // namespace vr
