@@ -128,6 +128,9 @@ static void DiagnoseHook(unsigned options)
 {
     if ((options & NoHook) == NoHook)
         Diagnose(L"translation hook: not installed (NoHook)");
+    else if (IsSubclassStandingIn())
+        Diagnose(L"translation hook: none needed for thread %lu, whose windows are subclassed (TranslateCodeTexts)",
+                 GetCurrentThreadId());
     else if (TranslationHook())
         Diagnose(L"translation hook: installed for thread %lu", GetCurrentThreadId());
     else
@@ -196,6 +199,8 @@ int Start(const wchar_t* messageFile, const wchar_t* passPhrase, uint32_t startL
         Diagnose(L"string resources: not redirected (NoStringRedirect)");
     if (options & LanguageInSystemMenu)
         OfferLanguagesInSystemMenus();
+    if (options & TranslateCodeTexts)
+        HookCodeTextThreads();  // first: the subclass then stands in for the translation hook
     if ((options & NoHook) != NoHook)
         InstallTranslationHook();
     DiagnoseHook(options);
@@ -226,12 +231,14 @@ uint32_t StartInProgram(const RunRequest* request)
 
 // The hooks go and the redirected slots get their former loaders back, while the state they
 // call into still exists.
+// The hook of code texts first: where it subclasses the thread's windows, it stands in for the
+// translation hook.
 void ThreadStarted()
 {
-    if (state.Initialised && (state.InitOptions & WholeProgram) && (state.InitOptions & NoHook) != NoHook)
-        HookCurrentThread();
     if (state.Initialised && IsTranslatingCodeTexts())
         HookCodeTextThread();
+    if (state.Initialised && (state.InitOptions & WholeProgram) && (state.InitOptions & NoHook) != NoHook)
+        HookCurrentThread();
 }
 
 void ThreadEnded()

@@ -7,10 +7,14 @@
 // - a subclassed window is in `subclassed` with the procedure it had, from before its procedure
 //   is replaced until its WM_NCDESTROY; an ANSI window gets the ANSI procedure, so that it stays
 //   an ANSI window for the program (IsWindowUnicode, WM_NOTIFYFORMAT).
-// - edit controls and the file dialog's lists of file names hold the user's data and are never
-//   subclassed; nor are the parts a control
-//   makes of its own (a list view's header, a toolbar's tooltip), which get texts already shown,
-//   nor a message box the library itself shows translated.
+// - edit controls and the file dialog's lists of file names hold the user's data and their texts
+//   are never translated; nor are those of the parts a control makes of its own (a list view's
+//   header, a toolbar's tooltip), which get texts already shown, nor those of a message box the
+//   library itself shows translated. Such windows are subclassed only on a thread where the
+//   subclass stands in for the translation hook (hook.cpp), as Watched: their messages go to
+//   the hook's dispatch and on, nothing else.
+// - where the subclass stands in for the hook, every message reaches SeeSentMessage before the
+//   window's former procedure, as it reached the hook before any window procedure.
 // - the library stays loaded once it subclassed a window (the library pins itself at VrInit):
 //   a window of another thread could not be given its former procedure back safely.
 #include <windows.h>
@@ -92,6 +96,12 @@ bool IsSubclassed(HWND window)
     return Find(window, found);
 }
 
+bool IsSubclassedDialog(HWND window)
+{
+    Subclassed found;
+    return Find(window, found) && found.kind == ControlKind::Dialog;
+}
+
 void Forget(HWND window)
 {
     AcquireSRWLockExclusive(&hooks.lock);
@@ -107,7 +117,7 @@ bool IsPartOfAnother(HWND parent)
         return parent == HWND_MESSAGE;
     ControlKind kind = KindOfClass(parent);
     if (kind == ControlKind::Dialog)
-        return !IsSubclassed(parent);
+        return !IsSubclassedDialog(parent);
     return kind != ControlKind::Plain;
 }
 
@@ -138,9 +148,27 @@ void TranslateCreationText(const MessageCall& call)
         DefWindowProcW(call.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
 }
 
+// The message as the translation hook gets it: the texts of an ANSI window's WM_SETTEXT wide.
+void SeeAsHook(const MessageCall& call)
+{
+    wchar_t buffer[CodeTextCapacity];
+    LPARAM lParam = call.lParam;
+    if (call.narrow && call.message == WM_SETTEXT)
+        lParam = reinterpret_cast<LPARAM>(WideSource(reinterpret_cast<const void*>(call.lParam), true, buffer));
+    SeeSentMessage({lParam, call.wParam, call.message, call.window});
+}
+
 LRESULT HandleMessage(const Subclassed& entry, const MessageCall& call)
 {
     LRESULT result = 0;
+    if (IsHookedBySubclass(GetCurrentThreadId()))
+        SeeAsHook(call);
+    if (entry.kind == ControlKind::Watched) {
+        result = PassOn(call);
+        if (call.message == WM_NCDESTROY)
+            Forget(call.window);
+        return result;
+    }
     if (call.message == WM_NCDESTROY) {
         result = PassOn(call);
         Forget(call.window);
@@ -189,6 +217,8 @@ void Subclass(HWND window, ControlKind kind, bool created)
 {
     if (created)
         ForgetItems(window);
+    if (kind == ControlKind::Unsubclassed && IsHookedBySubclass(GetWindowThreadProcessId(window, nullptr)))
+        kind = ControlKind::Watched;
     if (kind == ControlKind::Unsubclassed || (!created && IsSubclassed(window)))
         return;
     const bool narrow = !IsWindowUnicode(window);
@@ -210,12 +240,14 @@ void Subclass(HWND window, ControlKind kind, bool created)
     CompleteEntry(window, reinterpret_cast<WNDPROC>(former), former != 0 || GetLastError() == 0, narrow);
 }
 
+// Windows whose texts are left alone are Watched where the subclass stands in for the hook.
 void SubclassIfOwn(HWND window, HWND parent, bool created, bool fileNames)
 {
     if (created)
         Forget(window);
-    if (!fileNames && !IsPartOfAnother(parent) && !(KindOfClass(window) == ControlKind::Dialog && IsInMessageBox()))
-        Subclass(window, KindOfClass(window), created);
+    const bool leftAlone =
+        fileNames || IsPartOfAnother(parent) || (KindOfClass(window) == ControlKind::Dialog && IsInMessageBox());
+    Subclass(window, leftAlone ? ControlKind::Unsubclassed : KindOfClass(window), created);
 }
 
 // A window being created has its identifier set only after this hook: it is read from its
@@ -259,8 +291,31 @@ void HookThread(DWORD thread)
     ReleaseSRWLockExclusive(&hooks.lock);
 }
 
+// The threads of the process one by one (NtGetNextThread), where the system has it: a toolhelp
+// snapshot reads every thread of every process and costs tens of milliseconds under Wine.
+using NextThreadFunction = LONG(NTAPI*)(HANDLE process, HANDLE thread, ACCESS_MASK access, ULONG attributes,
+                                        ULONG flags, HANDLE* next);
+
+bool HookEveryThreadOneByOne()
+{
+    const auto next = reinterpret_cast<NextThreadFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtGetNextThread")));
+    HANDLE thread = nullptr, following = nullptr;
+    if (!next || next(GetCurrentProcess(), nullptr, THREAD_QUERY_LIMITED_INFORMATION, 0, 0, &following) != 0)
+        return false;
+    for (thread = following; thread; thread = following) {
+        HookThread(GetThreadId(thread));
+        if (next(GetCurrentProcess(), thread, THREAD_QUERY_LIMITED_INFORMATION, 0, 0, &following) != 0)
+            following = nullptr;
+        CloseHandle(thread);
+    }
+    return true;
+}
+
 void HookEveryThread()
 {
+    if (HookEveryThreadOneByOne())
+        return;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return;
@@ -292,6 +347,18 @@ BOOL CALLBACK SubclassOwnWindow(HWND window, LPARAM)
     return TRUE;
 }
 
+// Message-only windows, which EnumWindows leaves out, are left alone as those created later are.
+void SubclassOwnMessageWindows()
+{
+    for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); window;
+         window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId())
+            Subclass(window, ControlKind::Unsubclassed, false);
+    }
+}
+
 } // namespace
 
 LRESULT PassOn(const MessageCall& call)
@@ -305,13 +372,29 @@ LRESULT PassOnWide(const MessageCall& call, UINT message, WPARAM wParam, LPARAM 
     return CallWindowProcW(call.formerWide, call.window, message, wParam, lParam);
 }
 
-void StartTranslatingCodeTexts()
+void HookCodeTextThreads()
 {
     HMODULE self = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                        reinterpret_cast<LPCWSTR>(&CodeTextHookProc), &self);
     HookEveryThread();
+}
+
+HHOOK CodeTextHookOfThread(DWORD thread)
+{
+    AcquireSRWLockShared(&hooks.lock);
+    HHOOK hook = nullptr;
+    for (const auto& [hooked, handle] : hooks.threadHooks)
+        if (hooked == thread)
+            hook = handle;
+    ReleaseSRWLockShared(&hooks.lock);
+    return hook;
+}
+
+void StartTranslatingCodeTexts()
+{
     EnumWindows(SubclassOwnWindow, 0);
+    SubclassOwnMessageWindows();
     const int slots = RedirectMessageBoxes();
     AcquireSRWLockShared(&hooks.lock);
     const size_t threads = hooks.threadHooks.size(), windows = hooks.subclassed.size();

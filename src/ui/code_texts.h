@@ -36,18 +36,25 @@ struct LibrarySetting {
 };
 
 // A control of the common file dialog that lists names of files or folders (a child window of
-// comdlg32's with its identifier): never subclassed, its items being the user's data.
+// comdlg32's with its identifier): its texts are never translated, its items being the user's
+// data (it is subclassed only where the subclass stands in for the translation hook, as Watched).
 bool HoldsFileNames(HINSTANCE instance, UINT_PTR id, DWORD style);
 
-// At VrInit: a hook for every thread of the process, and the windows that exist subclassed.
+// At VrInit: a hook for every thread of the process (first, so that the translation hook can
+// leave the threads to the subclass), then the windows that exist subclassed.
+void HookCodeTextThreads();
 void StartTranslatingCodeTexts();
+// The WH_CBT hook that subclasses the thread's windows; null when it has none.
+HHOOK CodeTextHookOfThread(DWORD thread);
 // A thread that starts or ends after VrInit.
 void HookCodeTextThread();
 void UnhookCodeTextThread();
 
 // The window procedure's part for one message: true when it was handled (`result` set).
+// Watched: a window whose texts are left alone (Unsubclassed, a control's part, a message box the
+// library shows) but whose messages the subclass hands to the translation (ui.h, SeeSentMessage).
 enum class ControlKind { Plain, Dialog, ListBox, ComboBox, ComboBoxEx, ListView, Header, Tab, TreeView,
-                         StatusBar, ToolBar, ToolTip, Unsubclassed };
+                         StatusBar, ToolBar, ToolTip, Unsubclassed, Watched };
 struct MessageCall {
     ControlKind kind;
     WNDPROC former;

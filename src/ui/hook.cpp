@@ -3,7 +3,20 @@
 // top-level windows, as each window is created and whenever its menu is set. With
 // FollowLanguageSwitch it also lets the remembered texts know of windows whose text the host
 // sets and of windows destroyed.
+//
+// Where every window of a thread is subclassed already (TranslateCodeTexts: code_text_hooks.cpp
+// gives each window the library's procedure before its own sees a message), the thread gets no
+// WH_CALLWNDPROC hook: under Wine such a hook costs a round trip to the server for every message
+// sent on the thread. The library's window procedure hands each message to SeeSentMessage before
+// the window's former procedure, as the hook would have. A thread whose windows cannot be
+// subclassed (no WH_CBT hook could be installed for it) gets the WH_CALLWNDPROC hook as before.
+//
+// Invariant: a thread is translated by at most one of the two, so that no message is seen twice;
+// a slot in use has its thread set, and a null hook when the subclass stands in for it.
+#include <atomic>
+
 #include "runtime/state.h"
+#include "ui/code_texts.h"
 #include "ui/follow.h"
 #include "ui/ui.h"
 
@@ -14,13 +27,16 @@ extern "C" {
 namespace vr {
 
 static HHOOK hookHandle = nullptr;  // installed by VrInit on its thread, removed at unload
-static DWORD hookThread = 0;        // VrInit's thread
+// VrInit's thread, once it is translated by the hook or its stand-in; windows of other threads
+// may ask meanwhile.
+static std::atomic<DWORD> hookThread{0};
+static std::atomic<bool> hookThreadSubclassed{false};  // the subclass stands in for the hook there
 
 // WholeProgram: the hooks of the threads started after VrInit, each removed as its thread ends;
 // with a system command handler, each thread's hook of posted messages beside its translation hook.
 struct ThreadHook {
     DWORD thread;
-    HHOOK hook;
+    HHOOK hook;  // null: the thread's windows are subclassed instead
     HHOOK messageHook;
 };
 constexpr int ThreadHookCapacity = 256;
@@ -117,38 +133,56 @@ static void HandleSentMessage(const CWPSTRUCT& record)
     }
 }
 
+void SeeSentMessage(const CWPSTRUCT& record)
+{
+    HandleSentMessage(record);
+    FollowSentMessage(record);
+}
+
 // The record is only read, and every message goes on to the next hook as it came.
 LRESULT CALLBACK TranslationHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code >= 0 && lParam) {
-        HandleSentMessage(*reinterpret_cast<const CWPSTRUCT*>(lParam));
-        FollowSentMessage(*reinterpret_cast<const CWPSTRUCT*>(lParam));
-    }
+    if (code >= 0 && lParam)
+        SeeSentMessage(*reinterpret_cast<const CWPSTRUCT*>(lParam));
     return CallNextHookEx(hookHandle, code, wParam, lParam);
 }
 
+// The subclass stands in for the hook where the calling thread's windows are subclassed.
+static bool CanSubclassInstead() { return IsTranslatingCodeTexts() && CodeTextHookOfThread(GetCurrentThreadId()); }
+
 HHOOK InstallTranslationHook()
 {
-    hookHandle = SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId());
     hookThread = GetCurrentThreadId();
-    if (hookHandle)
+    hookThreadSubclassed = CanSubclassInstead();
+    if (!hookThreadSubclassed)
+        hookHandle = SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId());
+    if (hookHandle || hookThreadSubclassed)
         messageHookHandle = InstallMessageHook();
-    return hookHandle;
+    else
+        hookThread = 0;
+    return TranslationHook();
 }
 
-HHOOK TranslationHook() { return hookHandle; }
+HHOOK TranslationHook() { return hookThreadSubclassed ? CodeTextHookOfThread(hookThread) : hookHandle; }
 
-bool HasTranslationHook()
+bool IsSubclassStandingIn() { return hookThreadSubclassed; }
+
+// Both kinds of translation, or only the subclass's, on the given thread.
+static bool IsTranslated(DWORD thread, bool subclassOnly)
 {
-    if (hookHandle && GetCurrentThreadId() == hookThread)
-        return true;
+    if (thread == hookThread && thread != 0)
+        return hookThreadSubclassed || !subclassOnly;
     AcquireSRWLockShared(&threadHookLock);
-    bool hooked = false;
+    bool translated = false;
     for (const ThreadHook& slot : threadHooks)
-        hooked |= slot.hook && slot.thread == GetCurrentThreadId();
+        translated |= slot.thread == thread && (!slot.hook || !subclassOnly);
     ReleaseSRWLockShared(&threadHookLock);
-    return hooked;
+    return translated;
 }
+
+bool HasTranslationHook() { return IsTranslated(GetCurrentThreadId(), false); }
+
+bool IsHookedBySubclass(DWORD thread) { return thread != 0 && IsTranslated(thread, true); }
 
 static void Unhook(const ThreadHook& hooks)
 {
@@ -164,7 +198,7 @@ static bool Keep(const ThreadHook& hooks)
     AcquireSRWLockExclusive(&threadHookLock);
     bool kept = false;
     for (ThreadHook& slot : threadHooks)
-        if (!slot.hook) {
+        if (!slot.thread) {
             slot = hooks;
             kept = true;
             break;
@@ -175,10 +209,12 @@ static bool Keep(const ThreadHook& hooks)
 
 void HookCurrentThread()
 {
-    ThreadHook hooks = {GetCurrentThreadId(),
-                        SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId()), nullptr};
-    if (!hooks.hook)
-        return;
+    ThreadHook hooks = {GetCurrentThreadId(), nullptr, nullptr};
+    if (!CanSubclassInstead()) {
+        hooks.hook = SetWindowsHookExW(WH_CALLWNDPROC, TranslationHookProc, nullptr, GetCurrentThreadId());
+        if (!hooks.hook)
+            return;
+    }
     hooks.messageHook = InstallMessageHook();
     if (!Keep(hooks))  // no room: hooks that unload could not remove must not stay
         Unhook(hooks);
@@ -188,7 +224,7 @@ void UnhookCurrentThread()
 {
     AcquireSRWLockExclusive(&threadHookLock);
     for (ThreadHook& slot : threadHooks)
-        if (slot.hook && slot.thread == GetCurrentThreadId()) {
+        if (slot.thread == GetCurrentThreadId()) {
             Unhook(slot);
             slot = {};
         }
@@ -197,13 +233,15 @@ void UnhookCurrentThread()
 
 void RemoveTranslationHook()
 {
+    hookThreadSubclassed = false;
+    hookThread = 0;
     if (hookHandle)
         UnhookWindowsHookEx(hookHandle);
     if (messageHookHandle)
         UnhookWindowsHookEx(messageHookHandle);
     AcquireSRWLockExclusive(&threadHookLock);
     for (ThreadHook& slot : threadHooks)
-        if (slot.hook) {
+        if (slot.thread) {
             Unhook(slot);
             slot = {};
         }

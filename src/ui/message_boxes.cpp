@@ -4,10 +4,9 @@
 // translate text and caption (TranslateCodeTexts) and, while the program is laid out from the
 // right (MirrorRightToLeft), add MB_RTLREADING | MB_RIGHT, then show the box. A delay-loaded
 // USER32's slots are redirected before they are bound. System DLLs' code and slots are never
-// changed. A box shown so is laid out for the texts it shows; its window is not subclassed, so
-// nothing is translated twice.
+// changed. A box shown so is laid out for the texts it shows; its texts are not translated
+// again as it opens (code_text_hooks.cpp leaves its window alone).
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <cstdint>
 #include <cstring>
@@ -197,17 +196,15 @@ bool IsInMessageBox() { return boxDepth > 0; }
 
 int RedirectMessageBoxes()
 {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
+    HMODULE modules[ModuleCapacity];
+    const DWORD count = ListProcessModules(modules);
+    if (!count)
         return 0;
     FindOriginals();
     PinSelf();
-    MODULEENTRY32W module = {};
-    module.dwSize = sizeof module;
-    for (BOOL more = Module32FirstW(snapshot, &module); more; more = Module32NextW(snapshot, &module))
-        if (IsProgramModule(module.hModule) && !IsOwnModule(module.hModule))
-            ForEachImportSlot(module.hModule, "user32.dll", RedirectBoxSlot);
-    CloseHandle(snapshot);
+    for (DWORD i = 0; i < count; ++i)
+        if (IsProgramModule(modules[i]) && !IsOwnModule(modules[i]))
+            ForEachImportSlot(modules[i], "user32.dll", RedirectBoxSlot);
     return redirectedBoxSlots;
 }
 

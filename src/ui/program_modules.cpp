@@ -22,8 +22,6 @@ namespace vr {
 
 namespace {
 
-constexpr DWORD ModuleCapacity = 1024;
-
 SRWLOCK walkLock = SRWLOCK_INIT;  // one walk at a time: two would redirect a slot twice
 
 // The library's own image, from the linker: asking the loader would take its lock, which a DLL
@@ -114,13 +112,18 @@ void StopWatchingDllLoads()
     dllLoadCookie = nullptr;
 }
 
-int RedirectEveryImportSlot()
+DWORD ListProcessModules(HMODULE (&modules)[ModuleCapacity])
 {
-    HMODULE modules[ModuleCapacity];
     DWORD bytes = 0;
     if (!K32EnumProcessModules(GetCurrentProcess(), modules, sizeof modules, &bytes))
         return 0;
-    const DWORD count = std::min<DWORD>(bytes / sizeof(HMODULE), ModuleCapacity);
+    return std::min<DWORD>(bytes / sizeof(HMODULE), ModuleCapacity);
+}
+
+int RedirectEveryImportSlot()
+{
+    HMODULE modules[ModuleCapacity];
+    const DWORD count = ListProcessModules(modules);
     bool programModules[ModuleCapacity];
     for (DWORD i = 0; i < count; ++i)
         programModules[i] = IsProgramModule(reinterpret_cast<HINSTANCE>(modules[i]));

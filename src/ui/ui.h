@@ -46,10 +46,17 @@ struct WindowEventHandlers {
 void SetWindowEventHandlers(const WindowEventHandlers& handlers);
 
 LRESULT CALLBACK TranslationHookProc(int code, WPARAM wParam, LPARAM lParam);
-// The hook on the calling thread; null when it could not be installed (GetLastError says why).
+// What the translation hook does with a message sent to a window, before its procedure sees it;
+// the library's subclass calls it where it stands in for the hook.
+void SeeSentMessage(const CWPSTRUCT& record);
+// The hook on the calling thread, or, where its windows are subclassed (TranslateCodeTexts), the
+// subclass in its stead; null when neither could be had (GetLastError says why).
 HHOOK InstallTranslationHook();
-HHOOK TranslationHook();  // null when none is installed
-bool HasTranslationHook();  // the calling thread's dialogs are set up by a translation hook
+// The hook's handle, or that of the WH_CBT hook whose subclass stands in for it; null for none.
+HHOOK TranslationHook();
+bool IsSubclassStandingIn();  // on VrInit's thread
+bool HasTranslationHook();  // the calling thread's dialogs are set up by a translation hook or its stand-in
+bool IsHookedBySubclass(DWORD thread);  // the thread's subclassed windows hand their messages to SeeSentMessage
 void RemoveTranslationHook();  // with the hooks of the other threads
 // WholeProgram: a hook on each thread as it starts, removed as it ends.
 void HookCurrentThread();
@@ -75,5 +82,9 @@ void WatchDllLoads();
 void StopWatchingDllLoads();
 // The executable and the modules not loaded from the Windows folder.
 bool IsProgramModule(HINSTANCE instance);
+// The modules of the process now, at most ModuleCapacity; their count. The loader's list is asked
+// directly: a toolhelp snapshot costs tens of milliseconds under Wine.
+constexpr DWORD ModuleCapacity = 1024;
+DWORD ListProcessModules(HMODULE (&modules)[ModuleCapacity]);
 
 } // namespace vr

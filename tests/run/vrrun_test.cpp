@@ -236,7 +236,8 @@ TEST_CASE("--verbose puts the library's diagnostic lines on standard error, and 
     const ChildRun verbose = RunVrrun(L"--verbose " + arguments);
     INFO("verbose:\n" << verbose.output);
     CHECK(Contains(verbose.output, "vrRTLu: start language: 0407 asked for (by the host)"));
-    CHECK(Contains(verbose.output, "vrRTLu: translation hook: installed"));
+    // vrrun subclasses every window (TranslateCodeTexts), which stands in for the hook
+    CHECK(Contains(verbose.output, "vrRTLu: translation hook: none needed for thread"));
     const ChildRun quiet = RunVrrun(arguments);
     INFO("quiet:\n" << quiet.output);
     CHECK_FALSE(Contains(quiet.output, "vrRTLu:"));
