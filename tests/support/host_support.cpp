@@ -203,8 +203,11 @@ ChildRun RunChild(std::wstring commandLine, const std::vector<std::wstring>& env
     BOOL started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                                   environment.empty() ? nullptr : &block[0],
                                   currentDirectory.empty() ? nullptr : currentDirectory.c_str(), &startup, &child);
+    const DWORD startError = started ? 0 : GetLastError();
     CloseHandle(writeEnd);
-    if (started) {
+    if (!started)  // in the output, so that a failed check of it says why nothing ran
+        run.output = "could not be started: error " + std::to_string(startError) + "\n";
+    else {
         run.output = ReadAll(readEnd);
         WaitForSingleObject(child.hProcess, INFINITE);
         GetExitCodeProcess(child.hProcess, &run.exitCode);
